@@ -1,0 +1,171 @@
+// Code page 932 (Microsoft's Shift_JIS) and UTF-8, in both directions.
+//
+// Everything the program keeps and compares is code page 932: the lesson tables, the dialogue
+// texts, every byte read from the console or a lesson file. UTF-8 appears only at the edges: the
+// readable catalogue source and the dialogue texts are written in UTF-8 and converted at compile
+// time, UTF-8 lesson files are converted while loading, and standard output may be converted to
+// UTF-8 on its way to a terminal.
+//
+// Bytes of code page 932:
+//   0x00-0x7F  ASCII, one byte each.
+//   0x81-0x9F, 0xE0-0xFC  lead byte of a double-byte character.
+//   0x40-0x7E, 0x80-0xFC  trail byte. A trail byte can be an ASCII byte (表 = 95 5C), so text
+//              must never be scanned for ASCII characters without tracking lead bytes.
+//   0xA1-0xDF  half-width katakana, one byte each.
+//   0x80, 0xA0, 0xFD-0xFF  single bytes the codec maps to U+0080 and private-use code points.
+#pragma once
+
+#include <cstddef>
+
+namespace gt {
+
+#include "console/cp932_table.inc"
+
+inline constexpr char32_t replacement_char = 0xFFFD;
+
+constexpr bool is_lead_byte(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+constexpr bool is_trail_byte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+
+// The code point of a single byte that is not a lead byte.
+constexpr char32_t decode_single(unsigned char b) { return cp932_single_table[b]; }
+
+// The code point of a lead byte and a trail byte (both checked by the caller); 0 when code page 932
+// assigns nothing to the pair.
+constexpr char32_t decode_double(unsigned char lead, unsigned char trail) {
+  const int row = lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + (0x9F - 0x81 + 1);
+  return cp932_double_table[row * cp932_trail_count + (trail - 0x40)];
+}
+
+// The code page 932 code of a code point: a value below 0x100 is one byte, a larger one a lead
+// byte (high eight bits) and a trail byte. -1 when code page 932 cannot hold the code point.
+constexpr int encode_cp932(char32_t cp) {
+  if (cp < 0x80) return static_cast<int>(cp);
+  int low = 0;
+  int high = cp932_encode_count;
+  while (low < high) {
+    const int mid = low + (high - low) / 2;
+    if (cp932_encode_unicode[mid] < cp)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  if (low < cp932_encode_count && cp932_encode_unicode[low] == cp) return cp932_encode_code[low];
+  return -1;
+}
+
+// One UTF-8 sequence taken from the front of a byte range: its code point and its length in
+// bytes. A length of 0 means the bytes there are no valid UTF-8 (a stray continuation byte, an
+// overlong form, a surrogate, a code point past U+10FFFF, or a sequence cut off by the end).
+struct Utf8Char {
+  char32_t cp;
+  int length;
+};
+
+template <class Byte>
+constexpr Utf8Char next_utf8(const Byte* p, std::size_t n) {
+  if (n == 0) return {0, 0};
+  const auto b0 = static_cast<unsigned char>(p[0]);
+  if (b0 < 0x80) return {b0, 1};
+  int length = 0;
+  char32_t cp = 0;
+  char32_t min = 0;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    length = 2, cp = b0 & 0x1F, min = 0x80;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    length = 3, cp = b0 & 0x0F, min = 0x800;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    length = 4, cp = b0 & 0x07, min = 0x10000;
+  } else {
+    return {0, 0};
+  }
+  if (n < static_cast<std::size_t>(length)) return {0, 0};
+  for (int k = 1; k < length; ++k) {
+    const auto b = static_cast<unsigned char>(p[k]);
+    if ((b & 0xC0) != 0x80) return {0, 0};
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {0, 0};
+  return {cp, length};
+}
+
+// Writes the UTF-8 form of a code point (at most U+10FFFF) to out, which has room for 4 bytes;
+// gives the number of bytes written.
+constexpr int put_utf8(char32_t cp, char* out) {
+  if (cp < 0x80) {
+    out[0] = static_cast<char>(cp);
+    return 1;
+  }
+  if (cp < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (cp >> 6));
+    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  if (cp < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (cp >> 12));
+    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (cp >> 18));
+  out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+  return 4;
+}
+
+enum class Utf8Status {
+  ok,
+  invalid_utf8,  // the input is not UTF-8
+  unmappable,    // a character code page 932 cannot hold
+  too_long,      // the code page 932 form does not fit the output
+};
+
+// The outcome of a conversion: the status, the bytes written, and the offset of the input byte
+// where a failure was found.
+struct Utf8Result {
+  Utf8Status status;
+  std::size_t written;
+  std::size_t at;
+};
+
+// Converts n bytes of UTF-8 to code page 932 into out, which holds cap bytes. Writes no NUL and
+// never writes past cap; on failure out holds the bytes converted before the fault.
+template <class Byte>
+constexpr Utf8Result utf8_to_cp932(const Byte* in, std::size_t n, char* out, std::size_t cap) {
+  std::size_t pos = 0;
+  std::size_t written = 0;
+  while (pos < n) {
+    const Utf8Char c = next_utf8(in + pos, n - pos);
+    if (c.length == 0) return {Utf8Status::invalid_utf8, written, pos};
+    const int code = encode_cp932(c.cp);
+    if (code < 0) return {Utf8Status::unmappable, written, pos};
+    const std::size_t bytes = code < 0x100 ? 1 : 2;
+    if (cap - written < bytes) return {Utf8Status::too_long, written, pos};
+    if (bytes == 2) out[written++] = static_cast<char>(code >> 8);
+    out[written++] = static_cast<char>(code & 0xFF);
+    pos += static_cast<std::size_t>(c.length);
+  }
+  return {Utf8Status::ok, written, pos};
+}
+
+// A NUL-terminated code page 932 text made at compile time from a UTF-8 literal; never longer
+// than the literal, since no character takes more bytes in code page 932 than in UTF-8.
+template <std::size_t N>
+struct Cp932Text {
+  char bytes[N] = {};
+  constexpr const char* c_str() const { return bytes; }
+};
+
+// A character that code page 932 cannot hold stops the build here.
+template <std::size_t N>
+consteval Cp932Text<N> cp932(const char8_t (&utf8)[N]) {
+  Cp932Text<N> text;
+  const Utf8Result r = utf8_to_cp932(utf8, N - 1, text.bytes, N - 1);
+  if (r.status != Utf8Status::ok) throw "text that code page 932 cannot hold";
+  return text;
+}
+
+}  // namespace gt

@@ -1,0 +1,32 @@
+// The typing check: one sentence's target rows shown, typed character by character, each wrong
+// character reported with the rest of the row and counted.
+#pragma once
+
+#include "console/console.h"
+#include "corpus/lessons.h"
+
+namespace gt {
+
+// Adds one miss; a counter stops at its largest value rather than overflow.
+void add_miss(int& counter);
+
+// Drills one target row: writes it and a line end, then takes typed characters until every
+// character of the row has been matched, and writes one more line end.
+//
+// - Blanks in the row are passed over: the row is complete with or without them typed, and the
+//   rest of the row after a miss starts at the expected non-blank character.
+// - A wrong character writes the miss line (the typed character, " miss", a line end) and the
+//   rest of the row with a line end, counts one miss in counter, and the next character is
+//   compared at the same column.
+// - romaji rows also accept "si" for the row's "shi", "ti" for "thi" and "ji" for "zi", without a
+//   miss; no other alternative spelling.
+// Gives false when standard input ends before the row is complete.
+bool drill_row(Console& con, const char* row, int& counter, bool romaji);
+
+// Drills row i of category a for input mode way1: '0' the romaji row (misses in miss_j), '1' the
+// English row (misses in miss_e), '2' the romaji row and then the English row. Any other mode
+// drills nothing. Gives false when standard input ends.
+bool drill_sentence(Console& con, const Lessons& lessons, char way1, int a, int i, int& miss_j,
+                    int& miss_e);
+
+}  // namespace gt

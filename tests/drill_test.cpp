@@ -1,0 +1,110 @@
+#include "drill/drill.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <memory>
+
+#include "test_support.h"
+
+namespace gt {
+namespace {
+
+using test::FakeConsole;
+
+struct RowCase {
+  const char* name;
+  const char* row;
+  bool romaji;
+  const char* typed;
+  const char* shown;  // everything written after the row's own line
+  int misses;
+  bool complete;
+};
+
+const RowCase row_cases[] = {
+    {"worked example: kini", "kiminokunidehaokomewotabemasuka.", true, "kini\n",
+     "n miss\nminokunidehaokomewotabemasuka.\ni miss\nminokunidehaokomewotabemasuka.\n", 2, false},
+    {"typed without a miss", "kyonennhayukigaookatta.", true, "kyonennhayukigaookatta.\n", "\n", 0, true},
+    {"typed over several lines", "abcd", false, "a\nb\n\ncd\n", "\n", 0, true},
+    {"miss at column 0", "abc", false, "xabc", "x miss\nabc\n\n", 1, true},
+    {"miss at the last column", "abc", false, "abxc", "x miss\nc\n\n", 1, true},
+    {"three misses at one column", "ab", false, "a123b", "1 miss\nb\n2 miss\nb\n3 miss\nb\n\n", 3, true},
+    {"case differs", "We", false, "weWe", "w miss\nWe\ne miss\nWe\n\n", 2, true},
+    {"empty row reads nothing", "", false, "", "\n", 0, true},
+    {"English row as shown", "I am here.", false, "I am here.", "\n", 0, true},
+    {"English row without blanks", "I am here.", false, "Iamhere.", "\n", 0, true},
+    {"blanks at both ends", " a b ", false, "ab", "\n", 0, true},
+    {"blanks only", "   ", false, "", "\n", 0, true},
+    {"rest after a miss starts at the expected character", "I am", false, "Ixam", "x miss\nam\n\n", 1, true},
+    {"si for shi", "shita", true, "sita", "\n", 0, true},
+    {"ti for thi", "mithi.", true, "miti.", "\n", 0, true},
+    {"ji for zi", "zisyo", true, "jisyo", "\n", 0, true},
+    {"written forms still match", "shithizi", true, "shithizi", "\n", 0, true},
+    {"tsu for tu is a miss", "tu.", true, "tsu.", "s miss\nu.\n\n", 1, true},
+    {"j then no i: both miss", "zi", true, "jazi", "j miss\nzi\na miss\nzi\n\n", 2, true},
+    {"j then the row's own z", "zi", true, "jzi", "j miss\nzi\n\n", 1, true},
+    {"no short forms in English", "shi", false, "sihi", "i miss\nhi\n\n", 1, true},
+    {"si only after s", "hi", true, "ihi", "i miss\nhi\n\n", 1, true},
+    {"input ends mid-row", "abc", false, "ax", "x miss\nbc\n", 1, false},
+    {"input ends while j waits for its partner", "zi", true, "j", "", 0, false},
+};
+
+TEST(DrillRow, Cases) {
+  for (const RowCase& c : row_cases) {
+    FakeConsole fake(c.typed);
+    int misses = 0;
+    const bool complete = drill_row(fake.con, c.row, misses, c.romaji);
+    EXPECT_EQ(fake.output(), std::string(c.row) + "\n" + c.shown) << c.name;
+    EXPECT_EQ(misses, c.misses) << c.name;
+    EXPECT_EQ(complete, c.complete) << c.name;
+  }
+}
+
+TEST(DrillRow, CharactersBeyondTheRowWaitForTheNextRead) {
+  FakeConsole fake("abzy\n");
+  int misses = 0;
+  ASSERT_TRUE(drill_row(fake.con, "ab", misses, false));
+  char next = '?';
+  ASSERT_TRUE(read_nonblank(fake.con, next));
+  EXPECT_EQ(next, 'z');
+}
+
+TEST(DrillRow, CounterStopsAtItsLargestValue) {
+  FakeConsole fake("xxa");
+  int misses = INT_MAX - 1;
+  ASSERT_TRUE(drill_row(fake.con, "a", misses, false));
+  EXPECT_EQ(misses, INT_MAX);
+}
+
+TEST(DrillSentence, ModesPickRowsAndCounters) {
+  auto lessons = std::make_unique<Lessons>();
+  std::strcpy(lessons->type[3][5], "ab");
+  std::strcpy(lessons->english[3][5], "c d.");
+  struct Case {
+    char way1;
+    const char* typed;
+    const char* shown;
+    int miss_j;
+    int miss_e;
+  } cases[] = {
+      {'0', "xab", "ab\nx miss\nab\n\n", 1, 0},
+      {'1', "cxd.", "c d.\nx miss\nd.\n\n", 0, 1},
+      {'2', "axb cyd.", "ab\nx miss\nb\n\nc d.\ny miss\nd.\n\n", 1, 1},
+      {'2', "abc d.", "ab\n\nc d.\n\n", 0, 0},  // the English row's letters waited on the line
+      {'3', "ab", "", 0, 0},
+  };
+  for (const Case& c : cases) {
+    FakeConsole fake(c.typed);
+    int miss_j = 0;
+    int miss_e = 0;
+    EXPECT_TRUE(drill_sentence(fake.con, *lessons, c.way1, 3, 5, miss_j, miss_e)) << c.way1 << c.typed;
+    EXPECT_EQ(fake.output(), c.shown) << c.way1 << c.typed;
+    EXPECT_EQ(miss_j, c.miss_j) << c.way1 << c.typed;
+    EXPECT_EQ(miss_e, c.miss_e) << c.way1 << c.typed;
+  }
+}
+
+}  // namespace
+}  // namespace gt

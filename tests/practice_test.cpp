@@ -1,0 +1,166 @@
+#include "practice.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "corpus/catalogue.h"
+#include "test_support.h"
+
+namespace gt {
+namespace {
+
+using test::sjis;
+
+// The dialogue as the learner sees it, in code page 932.
+const std::string opening = sjis(u8"タイピングをはじめます。\n"
+                                 u8"日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力\n");
+const std::string start_prompts =
+    opening +
+    sjis(u8"文法の分野を選択してください？\n"
+         u8"主語(0),代名詞(1),動詞(2),比較文(3),不定詞(4),時間文(5),譲歩文(6),条件文(7),述語(8),関係詞(9)"
+         u8"結果文(a),目的文(b),目的語(c),特殊文(d),補語(e),分詞文(f),動名詞(g),否定文(h),外部文章(i)\n");
+const std::string ready_prompt = sjis(u8"準備がよければ何かにキーを押してください\n");
+
+std::string result_line(int miss_j, int miss_e) {
+  return sjis(u8"誤入力数") + std::to_string(miss_j) + sjis(u8"誤入力数") + std::to_string(miss_e) +
+         sjis(u8"もう一度、練習しますか？(Y/N)");
+}
+
+// The Japanese rows of a built-in category, one per line, as the walk writes them.
+std::string japanese_rows(int category) {
+  std::string rows;
+  for (const Triple& t : catalogue[category].sentences) rows += sjis(t.japanese) + "\n";
+  return rows;
+}
+
+std::string ascii(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+struct Outcome {
+  std::string output;
+  int status;
+};
+
+Outcome run(const std::string& input) {
+  test::FakeConsole fake(input);
+  auto lessons = std::make_unique<Lessons>();
+  const int status = run_program(fake.con, *lessons);
+  return {fake.output(), status};
+}
+
+// A pass in input mode '3': the category's rows, no drill.
+std::string shown_pass(int category, int miss_j = 0, int miss_e = 0) {
+  return start_prompts + ready_prompt + japanese_rows(category) + result_line(miss_j, miss_e);
+}
+
+TEST(Practice, WholePassWithoutDrill) {
+  const Outcome r = run("3\nb\nx\nn\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(test::hex(r.output), test::hex(shown_pass(11)));
+}
+
+TEST(Practice, WholePassTypingRomajiWithAMiss) {
+  std::string typed = "0\nb\nx\n#";  // '#' misses the first character of the first row
+  std::string shown = start_prompts + ready_prompt;
+  const auto& sentences = catalogue[11].sentences;
+  for (std::size_t k = 0; k < sentences.size(); ++k) {
+    const std::string romaji = ascii(sentences[k].romaji);
+    typed += romaji + "\n";
+    shown += sjis(sentences[k].japanese) + "\n" + romaji + "\n";
+    if (k == 0) shown += "# miss\n" + romaji + "\n";
+    shown += "\n";
+  }
+  typed += "N\n";
+  const Outcome r = run(typed);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(test::hex(r.output), test::hex(shown + result_line(1, 0)));
+}
+
+TEST(Practice, CategoryKeys) {
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(category_index(static_cast<char>('0' + k)), k);
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(category_index(static_cast<char>('a' + k)), 10 + k);
+  for (char no_key : {'A', 'I', 'j', 'z', '#', '/', ':', '`', '\0', '\x7f', '\x80', '\x82', '\xff'})
+    EXPECT_EQ(category_index(no_key), -1) << test::hex(std::string(1, no_key));
+}
+
+TEST(Practice, AnswerThatIsNoKeyStartsThePassOverAfterTheReadyPrompt) {
+  for (const char* no_key : {"A", "j", "#", "\x80", "\xff"}) {
+    const Outcome r = run(std::string("3") + no_key + "x3bxn");
+    EXPECT_EQ(test::hex(r.output), test::hex(start_prompts + ready_prompt + shown_pass(11)))
+        << test::hex(no_key);
+  }
+}
+
+TEST(Practice, EveryKeyWalksItsCategory) {
+  const char keys[] = "0123456789abcdefgh";
+  for (int c = 0; c < builtin_categories; ++c) {
+    const Outcome r = run(std::string("3") + keys[c] + "xn");
+    EXPECT_EQ(r.output, shown_pass(c)) << "key " << keys[c];
+  }
+  EXPECT_EQ(run("3ixn").output, shown_pass(11).substr(0, start_prompts.size() + ready_prompt.size()) +
+                                    result_line(0, 0))
+      << "the external category is empty before a lesson file is loaded";
+}
+
+TEST(Practice, AnswersAndBlanksInAnyLayout) {
+  const std::string expected = shown_pass(11);
+  for (const char* input : {"3bxn", "3b x n\n", "\n\n  3\n\t b\n\n\v\f x\r\n n", "3bx\nnonsense"}) {
+    EXPECT_EQ(run(input).output, expected) << test::hex(input);
+  }
+  // 1 and 3 on one line: the mode is '1', the category '3' without waiting for a new line.
+  const Outcome r = run("13x");
+  EXPECT_EQ(r.output.substr(0, start_prompts.size() + ready_prompt.size() + 1),
+            start_prompts + ready_prompt + sjis(catalogue[3].sentences[0].japanese).substr(0, 1));
+}
+
+TEST(Practice, YesAtTheRetryPrompt) {
+  // 'y' starts a pass whose mode is 'e' and whose category answer 's' is no key.
+  const Outcome r = run("3bxyes\nx3bxn");
+  EXPECT_EQ(r.output, shown_pass(11) + start_prompts + ready_prompt + shown_pass(11));
+  EXPECT_EQ(run("3bxY").output, shown_pass(11)) << "only a lowercase y goes on";
+}
+
+TEST(Practice, TotalsRunOverPasses) {
+  std::string typed_right;
+  for (const Triple& t : catalogue[11].sentences) typed_right += ascii(t.romaji);
+  // Two misses in the first pass, one in the second, all on romaji.
+  const Outcome r = run("0bx##" + typed_right + "y0bx#" + typed_right + "y3bxy1bx" + "n");
+  EXPECT_NE(r.output.find(result_line(2, 0)), std::string::npos);
+  EXPECT_NE(r.output.find(result_line(3, 0)), std::string::npos);
+  EXPECT_NE(r.output.find(shown_pass(11, 3, 0)), std::string::npos) << "mode 3 keeps the totals";
+}
+
+TEST(Practice, NulReadyAnswerWaitsForOneMoreCharacter) {
+  const Outcome r = run(std::string("3b\0xy3bxn", 9));
+  EXPECT_EQ(r.output, shown_pass(11) + shown_pass(11));
+}
+
+TEST(Practice, FullCategoryEndsAfterItsLastRow) {
+  EXPECT_EQ(run("30xn").output, shown_pass(0));
+  EXPECT_EQ(catalogue[0].sentences.size(), 24u);
+}
+
+TEST(Practice, EndOfInputAtAnyReadEndsWithALineEnd) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string output;
+  } cases[] = {
+      {"before the input mode", "", opening + "\n"},
+      {"before the category", "3", start_prompts + "\n"},
+      {"before the ready answer", "3b", start_prompts + ready_prompt + "\n"},
+      {"in the ready wait", std::string("3b\0", 3), start_prompts + ready_prompt + "\n"},
+      {"at the retry answer", "3bx", shown_pass(11) + "\n"},
+      {"in the drill", "1bx", start_prompts + ready_prompt + sjis(catalogue[11].sentences[0].japanese) +
+                                  "\n" + ascii(catalogue[11].sentences[0].english) + "\n\n"},
+      {"after a key that is no key", "3Ax", start_prompts + ready_prompt + opening + "\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = run(c.input);
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(test::hex(r.output), test::hex(c.output)) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace gt

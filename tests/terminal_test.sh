@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Runs the program in a real terminal (tmux), answers its prompts line by line as a learner
+# would, and checks what the screen shows: the legible Japanese banner, a whole pass, the exit.
+# Usage: terminal_test.sh PATH-TO-grammar-typing
+set -euo pipefail
+program=$1
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+socket="gt-terminal-test-$$"
+session=pass
+status_file=$(mktemp)
+cleanup() { tmux -L "$socket" kill-server 2>/dev/null || true; rm -f "$status_file"; }
+trap cleanup EXIT
+
+tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 200 -y 50 \
+  "'$program'; echo \"exit=\$?\" > '$status_file'; sleep 30"
+
+screen() { tmux -L "$socket" capture-pane -p -t "$session"; }
+# Waits until the screen shows the text; fails after about five seconds.
+wait_for() {
+  for _ in $(seq 50); do
+    if screen | grep -qF -- "$1"; then return 0; fi
+    sleep 0.1
+  done
+  echo "terminal never showed: $1" >&2
+  screen >&2
+  exit 1
+}
+type_line() { tmux -L "$socket" send-keys -t "$session" -l "$1"; tmux -L "$socket" send-keys -t "$session" Enter; }
+
+wait_for "タイピングをはじめます。"
+wait_for "日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力"
+type_line 0
+wait_for "外部文章(i)"
+type_line b
+wait_for "準備がよければ何かにキーを押してください"
+type_line ""
+type_line x
+wait_for "彼女は月の光を楽しむために電灯を消した。"
+wait_for "kanojohatukinohikariwotanoshimutamenidenntouwokeshita."
+type_line "kanojohatukinohikariwotanoshimutamenidenntouwokesita."  # "si" for "shi"
+type_line "q"
+wait_for "q miss"
+for _ in 1 2 3; do
+  # The next romaji row is the last line that is neither blank nor a Japanese sentence.
+  sleep 0.3
+  row=$(screen | grep -E '^[a-z0-9.,()[\-]+$' | tail -n 1)
+  type_line "$row"
+done
+wait_for "誤入力数1誤入力数0もう一度、練習しますか？(Y/N)"
+type_line n
+for _ in $(seq 50); do [ -s "$status_file" ] && break; sleep 0.1; done
+grep -qx "exit=0" "$status_file" || { echo "exit status: $(cat "$status_file")" >&2; exit 1; }
+echo "terminal test passed"
