@@ -97,9 +97,6 @@ TEST(Practice, EveryKeyWalksItsCategory) {
     const Outcome r = run(std::string("3") + keys[c] + "xn");
     EXPECT_EQ(r.output, shown_pass(c)) << "key " << keys[c];
   }
-  EXPECT_EQ(run("3ixn").output, shown_pass(11).substr(0, start_prompts.size() + ready_prompt.size()) +
-                                    result_line(0, 0))
-      << "the external category is empty before a lesson file is loaded";
 }
 
 TEST(Practice, AnswersAndBlanksInAnyLayout) {

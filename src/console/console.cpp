@@ -73,4 +73,16 @@ bool read_word(Console& con, char* buffer, int capacity) {
   return n > 0;
 }
 
+bool drop_rest_of_word(Console& con) {
+  if (con.in_failed) return false;
+  int c = con.in->sgetc();
+  bool dropped = false;
+  while (c != traits::eof() && !is_blank(static_cast<unsigned char>(c))) {
+    dropped = true;
+    c = con.in->snextc();
+  }
+  if (c == traits::eof()) con.in_failed = true;
+  return dropped;
+}
+
 }  // namespace gt

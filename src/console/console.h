@@ -52,4 +52,8 @@ bool read_nonblank(Console& con, char& v);
 // leaves the word standing (true) and standard input failed for every later read.
 bool read_word(Console& con, char* buffer, int capacity);
 
+// Drops the rest of a word that read_word had to cut: the bytes waiting up to the next blank or
+// the end of input. Gives true when there were any, that is when the word did not fit.
+bool drop_rest_of_word(Console& con);
+
 }  // namespace gt

@@ -1,13 +1,70 @@
 // The external category (key 'i'): sentences from a lesson file the learner names.
+//
+// A lesson file is plain text, one row per line (LF or CR LF; the byte 0x1A ends the data):
+//
+//   彼は医者です。          <- the Japanese block: 1 to 24 rows, none empty
+//   ; romaji                <- a line starting with ';' ends a block; the rest of it is a label
+//   karehaisyadesu.         <- the romaji block: as many rows as the Japanese block
+//   ; English
+//   He is a doctor.         <- the English block: as many rows again
+//   ;                       <- may be left out at the end of the file
+//
+// A row or a ';' line holds at most 99 bytes in code page 932; an empty romaji or English row has
+// nothing to type. A file in code page 932 is stored byte for byte. A file that is valid UTF-8
+// and holds bytes from 0x80 up, or that starts with a UTF-8 byte-order mark, is UTF-8: it is
+// converted to code page 932 while loading, and the limits apply to the converted rows.
 #pragma once
+
+#include <cstddef>
 
 #include "console/console.h"
 #include "corpus/lessons.h"
 
 namespace gt {
 
-// Asks for a file name and fills slot 18 of the lesson tables from that file. Gives false when
-// standard input ends while the name is read.
+// The room for a typed file name: a real path, not only a short name.
+inline constexpr int name_capacity = 4096;
+
+// The most bytes a sound lesson file can hold: three full blocks of UTF-8 rows, each row up to
+// three times 99 bytes (a half-width katakana is three bytes in UTF-8), their ';' lines, and a
+// byte-order mark. Reading stops after one byte more.
+inline constexpr std::size_t max_lesson_bytes =
+    3 + 3 * model_rows * (3 * max_text_bytes + 1) + 3 * (max_text_bytes + 1);
+
+enum class LessonFault {
+  none,
+  cannot_open,         // missing, unreadable, a directory
+  name_too_long,       // more than name_capacity - 1 bytes
+  too_large,           // more than max_lesson_bytes
+  no_japanese,         // no Japanese row before the first ';' line, or an empty file
+  too_many_rows,       // a 25th Japanese row
+  overlong_row,        // a row or ';' line over 99 bytes
+  empty_japanese_row,  // it would end the category early
+  romaji_count,        // the romaji block does not have as many rows as the Japanese block
+  english_count,       // nor the English block
+  missing_romaji,      // the file ends within the Japanese block
+  missing_english,     // the file ends within the romaji block
+  unmappable,          // a UTF-8 character code page 932 cannot hold
+  invalid_utf8,        // a file with a byte-order mark that is not UTF-8 further on
+  nul_byte,            // a NUL would cut the row short
+  extra_lines,         // text after the English block's ';' line
+};
+
+struct LessonResult {
+  LessonFault fault;
+  int line;  // the file's line where the fault is, counted from 1; 0 when it has none
+  int rows;  // the sentences loaded, 0 after a fault
+};
+
+// Fills slot 18 from the bytes of a lesson file (as read in text mode). On success the slot holds
+// `rows` complete triples and, below 24 rows, an all-zero `model` row after them. On a fault the
+// first `model` row of slot 18 is empty, so the category holds no sentence. Never stores past a
+// row's 100 bytes or a slot's last row.
+LessonResult parse_lesson(const char* data, std::size_t n, Lessons& lessons);
+
+// Asks for a file name after "ファイル名を入れて下さい。:", reads the named file and fills slot 18
+// from it. A fault is reported in one line that names the file, the line and the fault, and leaves
+// the category empty. Gives false only when standard input ends while the name is read.
 bool load_external_text(Console& con, Lessons& lessons);
 
 }  // namespace gt
