@@ -98,6 +98,27 @@ TEST(Catalogue, EveryCategoryAndEveryTriple) {
   }
 }
 
+// Texts the program's documentation and examples quote: they must stay as they are.
+TEST(Catalogue, QuotedSentencesStand) {
+  EXPECT_EQ(text(catalogue[0].sentences[1].romaji), "kiminokunidehaokomewotabemasuka.");
+  struct Quoted {
+    int category;
+    const char8_t* text;
+  } quoted[] = {
+      {0, u8"watashihasonotegamiwokakunoni3jikannkakatta."},
+      {1, u8"私には息子と娘がある。前者（息子）はニューヨークにいるが、後者（娘）はロンドンにいる。"},
+      {1, u8"watashinihamusukotomusumegaaru.zennsya(musuko)hanyu-yo-kuniiruga,kousya(musume)haronndonnniiru."},
+      {1, u8"There are two doctors among his friends,one is a surgeon,and the other an eye doctor."},
+  };
+  for (const Quoted& q : quoted) {
+    bool found = false;
+    for (const Triple& t : catalogue[q.category].sentences)
+      found = found || text(t.japanese) == text(q.text) || text(t.romaji) == text(q.text) ||
+              text(t.english) == text(q.text);
+    EXPECT_TRUE(found) << text(q.text);
+  }
+}
+
 TEST(Catalogue, SourceTablesHoldTheSentencesInCodePage932) {
   const Row zero = {};
   for (int c = 0; c < builtin_categories; ++c) {
