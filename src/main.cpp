@@ -9,7 +9,9 @@ int main() {
   // Both live for the whole run; static storage keeps 170 KB of tables off the stack.
   static gt::StandardConsole console;
   static gt::Lessons lessons;
-  const int status = gt::run_program(console.console(), lessons);
+  int miss_j = 0;
+  int miss_e = 0;
+  const int status = gt::run_program(console.console(), lessons, miss_j, miss_e);
   console.finish();
   return status;
 }

@@ -70,9 +70,9 @@ int category_index(char key) {
   return -1;
 }
 
-int run_program(Console& con, Lessons& lessons) {
-  int miss_j = 0;
-  int miss_e = 0;
+int run_program(Console& con, Lessons& lessons, int& miss_j, int& miss_e) {
+  miss_j = 0;
+  miss_e = 0;
   startup_copy(lessons);
   PassEnd end = PassEnd::again;
   while (end == PassEnd::again) end = practice_pass(con, lessons, miss_j, miss_e);

@@ -13,7 +13,8 @@ int category_index(char key);
 // Runs the whole program on a console: sets both miss counters to 0, fills the lesson tables by
 // the start-up copy, then runs practice passes until the retry answer is anything but 'y'. When
 // standard input ends at any read, the run ends at once with a line end, so that the shell prompt
-// starts on a fresh line. Gives the exit status, always 0.
-int run_program(Console& con, Lessons& lessons);
+// starts on a fresh line. The counters (misses in romaji and in English input) belong to the
+// caller, like the tables. Gives the exit status, always 0.
+int run_program(Console& con, Lessons& lessons, int& miss_j, int& miss_e);
 
 }  // namespace gt

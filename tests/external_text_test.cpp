@@ -220,7 +220,9 @@ TEST(LoadExternalText, EachPassLoadsTheFileNamedInThatPass) {
   const std::string second = dir.write("second.txt", good_utf8);
   test::FakeConsole fake("3ix" + first + " y3ix" + second + " n");
   auto lessons = std::make_unique<Lessons>();
-  run_program(fake.con, *lessons);
+  int miss_j = 0;
+  int miss_e = 0;
+  run_program(fake.con, *lessons, miss_j, miss_e);
   const std::string out = fake.output();
   const std::size_t x = out.find(prompt + "x\n");
   const std::size_t doctor = out.find(sjis(u8"彼は医者です。\n"));

@@ -44,7 +44,9 @@ struct Outcome {
 Outcome run(const std::string& input) {
   test::FakeConsole fake(input);
   auto lessons = std::make_unique<Lessons>();
-  const int status = run_program(fake.con, *lessons);
+  int miss_j = -1;
+  int miss_e = -1;
+  const int status = run_program(fake.con, *lessons, miss_j, miss_e);
   return {fake.output(), status};
 }
 

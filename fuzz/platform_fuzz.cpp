@@ -1,0 +1,34 @@
+// The platform layer for fuzzing: standard output goes nowhere, and every file name opens the
+// one sandbox file, so that arbitrary input cannot reach the file system or the terminal.
+#include "platform_fuzz.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "console/platform.h"
+
+namespace gt::platform {
+
+const char* sandbox_file = nullptr;
+
+void start() {}
+
+long read(int fd, char* buffer, std::size_t n) {
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, n);
+    if (got >= 0) return static_cast<long>(got);
+    if (errno != EINTR) return -1;
+  }
+}
+
+bool write(int, const char*, std::size_t) { return true; }
+
+int open_for_reading(const char*) {
+  return sandbox_file == nullptr ? -1 : ::open(sandbox_file, O_RDONLY | O_CLOEXEC);
+}
+
+int close(int fd) { return ::close(fd) == 0 ? 0 : -1; }
+
+}  // namespace gt::platform
