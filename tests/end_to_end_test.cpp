@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include <sys/wait.h>
@@ -57,27 +58,55 @@ TEST(EndToEnd, ScriptedPassInTheTerminalEncoding) {
   EXPECT_EQ(r.output, shown(expected));
 }
 
-TEST(EndToEnd, EndsCleanlyWhateverHappensToItsStreams) {
+// Each case ends, within the time limit, with exit status 0 (a sanitizer report would change it).
+TEST(EndToEnd, EndsCleanlyWhateverItIsGiven) {
+  test::TempDir dir;
+  std::string random(1 << 20, '\0');
+  std::mt19937 bytes(12345);
+  for (char& c : random) c = static_cast<char>(bytes());
+  dir.write("random", random);
+  dir.write("nul", std::string(1 << 16, '\0'));
+  dir.write("big.txt", std::string(10 << 20, 'x'));
+  dir.write("yes", std::string(20000, 'y'));
+  dir.write("lesson with blank.txt", "a\n;\na\n;\nA\n");
+  dir.write("\xE3\x83\xAC\xE3\x83\x83\xE3\x82\xB9\xE3\x83\xB3.txt", "a\n;\na\n;\nA\n");
+  const std::string folder = dir.path();
+  auto typed = [&](const std::string& name, const std::string& text) { return dir.write(name, text); };
+  typed("pass", "3bxn");
+  typed("zero", "3ix/dev/zero n");
+  typed("urandom", "3ix/dev/urandom n");
+  typed("folder", "3ix" + folder + " n");
+  typed("big", "3ix" + folder + "/big.txt n");
+  typed("blank", "0ix" + folder + "/lesson with blank.txt n");
+  typed("japanese", "0ix" + folder + "/\xE3\x83\xAC\xE3\x83\x83\xE3\x82\xB9\xE3\x83\xB3.txt a n");
   struct Case {
     const char* name;
-    std::string input;
-    std::string redirect;
+    std::string command;  // run in the folder; `program` stands for the built program
   } cases[] = {
-      {"empty input", "", "> out"},
-      {"NUL bytes only", std::string(4096, '\0'), "> out"},
-      {"standard output closed", "3bxn", ">&-"},
-      {"standard output is a full device", "0bx", "> /dev/full"},
-      {"reader of the pipe gone after a few bytes", std::string(20000, 'y'), "| head -c 5 > out"},
+      {"standard input closed", "program <&- > /dev/null"},
+      {"standard input empty", "program < nul > /dev/null"},
+      {"standard input /dev/null", "program < /dev/null > /dev/null"},
+      {"1 MiB of random bytes", "program < random > /dev/null"},
+      {"NUL bytes only", "program < nul > /dev/null"},
+      {"standard output closed", "program < pass >&-"},
+      {"standard output is a full device", "program < pass > /dev/full"},
+      {"reader of the pipe gone after a few bytes", "program < yes | head -c 5 > /dev/null"},
+      {"lesson file /dev/zero", "program < zero > /dev/null"},
+      {"lesson file /dev/urandom", "program < urandom > /dev/null"},
+      {"lesson file is a folder", "program < folder > /dev/null"},
+      {"lesson file of 10 MiB", "program < big > /dev/null"},
+      {"lesson file name with a blank", "program < blank > /dev/null"},
+      {"lesson file name in Japanese", "program < japanese > /dev/null"},
   };
   for (const Case& c : cases) {
-    test::TempDir dir;
-    dir.write("in", c.input);
-    // PIPESTATUS tells the program's own status when its output goes into a pipe.
-    const std::string command = "cd '" + dir.path() + "' && bash -c \"'" + GT_PROGRAM_PATH + "' < in " +
-                                c.redirect + "; exit \\${PIPESTATUS[0]}\"";
-    const int raw = std::system(command.c_str());
+    std::string command = c.command;
+    command.replace(command.find("program"), 7, "timeout 20 '" GT_PROGRAM_PATH "'");
+    // PIPESTATUS gives the program's own status when its output goes into a pipe.
+    const std::string shell =
+        "cd '" + folder + "' && bash -c \"" + command + "; exit \\${PIPESTATUS[0]}\"";
+    const int raw = std::system(shell.c_str());
     EXPECT_TRUE(WIFEXITED(raw)) << c.name;
-    EXPECT_EQ(WEXITSTATUS(raw), 0) << c.name;
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << c.name << (WEXITSTATUS(raw) == 124 ? " (timed out)" : "");
   }
 }
 
