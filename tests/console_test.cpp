@@ -42,19 +42,23 @@ TEST(ReadNonblank, SkipsTheSixBlanksOnly) {
   for (const Case& c : cases) EXPECT_EQ(test::hex(read_all(c.input)), test::hex(c.delivered)) << c.name;
 }
 
-TEST(ReadNonblank, FlushesOutputBeforeEachReadWhileInputIsGood) {
-  FakeConsole fake("a");
+TEST(ReadNonblank, FlushesPendingOutputBeforeEachReadWhileInputIsGood) {
+  FakeConsole fake("ab");
   char v = '?';
   write_text(fake.con, "prompt:");
   ASSERT_TRUE(read_nonblank(fake.con, v));
   EXPECT_EQ(fake.flushes(), 1);
+  ASSERT_TRUE(read_nonblank(fake.con, v));
+  EXPECT_EQ(fake.flushes(), 1) << "nothing written since: nothing to flush";
+  write_char(fake.con, 'x');
   EXPECT_FALSE(read_nonblank(fake.con, v));  // ends now: flushed first
   EXPECT_EQ(fake.flushes(), 2);
-  EXPECT_EQ(v, 'a');
+  EXPECT_EQ(v, 'b');
+  write_char(fake.con, 'y');
   EXPECT_FALSE(read_nonblank(fake.con, v));  // failed input: false at once, no flush
   EXPECT_EQ(fake.flushes(), 2);
-  EXPECT_EQ(v, 'a');
-  EXPECT_EQ(fake.output(), "prompt:");
+  EXPECT_EQ(v, 'b');
+  EXPECT_EQ(fake.output(), "prompt:xy");
 }
 
 TEST(ReadWord, CapacityBlanksAndEnd) {

@@ -20,12 +20,14 @@ int skip_blanks(std::streambuf& in) {
 
 void write_text(Console& con, const char* text) {
   if (con.out_broken) return;
+  con.written = true;
   const auto n = static_cast<std::streamsize>(std::strlen(text));
   if (con.out->sputn(text, n) != n) con.out_broken = true;
 }
 
 void write_char(Console& con, char c) {
   if (con.out_broken) return;
+  con.written = true;
   if (con.out->sputc(c) == traits::eof()) con.out_broken = true;
 }
 
@@ -40,8 +42,10 @@ void write_number(Console& con, int value) {
   while (n > 0) write_char(con, digits[--n]);
 }
 
+// A read flushes before every keystroke; most of the time nothing has been written since.
 void flush_output(Console& con) {
-  if (con.out_broken) return;
+  if (con.out_broken || !con.written) return;
+  con.written = false;
   if (con.out->pubsync() == -1) con.out_broken = true;
 }
 

@@ -23,6 +23,7 @@ struct Console {
   std::streambuf* out;       // standard output
   bool in_failed = false;    // input has ended; final: every later read gives false at once
   bool out_broken = false;   // a write was refused; final: every later write is dropped
+  bool written = false;      // bytes written since the last flush: a read flushes only then
 };
 
 constexpr bool is_blank(unsigned char b) { return b == ' ' || (b >= 0x09 && b <= 0x0D); }

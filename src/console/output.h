@@ -5,15 +5,26 @@
 
 namespace gt {
 
+// A stream buffer with a put area of its own, whose bulk writes copy straight into that area.
+class OutputBuffer : public std::streambuf {
+ public:
+  std::streamsize room() const { return epptr() - pptr(); }
+  char* put_pointer() const { return pptr(); }
+  void advance(int n) { pbump(n); }
+};
+
+bool put_fast(OutputBuffer& buffer, const char* s, std::streamsize n);
+
 // Buffers bytes and writes them to a file descriptor when full and at every flush: one write
 // call per flush that has something pending, none when nothing is.
-class FdOutput : public std::streambuf {
+class FdOutput : public OutputBuffer {
  public:
   explicit FdOutput(int fd);
 
  protected:
   int_type overflow(int_type c) override;
   int sync() override;
+  std::streamsize xsputn(const char* s, std::streamsize n) override;
 
  private:
   bool drain();
@@ -30,7 +41,7 @@ class FdOutput : public std::streambuf {
 // keeps the lead byte waiting rather than cut the character in two. A lead byte followed by a
 // byte that cannot be a trail byte becomes U+FFFD and the byte after it is converted on its own;
 // an unassigned double-byte code becomes one U+FFFD. Nothing is dropped or reordered.
-class Utf8Output : public std::streambuf {
+class Utf8Output : public OutputBuffer {
  public:
   explicit Utf8Output(std::streambuf* downstream);
 
@@ -41,6 +52,7 @@ class Utf8Output : public std::streambuf {
  protected:
   int_type overflow(int_type c) override;
   int sync() override;
+  std::streamsize xsputn(const char* s, std::streamsize n) override;
 
  private:
   static constexpr int chunk_bytes = 1024;

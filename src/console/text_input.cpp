@@ -1,5 +1,7 @@
 #include "console/text_input.h"
 
+#include <cstring>
+
 #include "console/platform.h"
 
 namespace gt {
@@ -14,6 +16,12 @@ void TextInput::attach(int fd) {
 TextInput::int_type TextInput::underflow() {
   while (!ended_) {
     const long got = platform::read(fd_, raw_, sizeof raw_);
+    // Most chunks hold neither byte: they are delivered as they are, without a copy.
+    if (got > 0 && !pending_cr_ && std::memchr(raw_, '\r', static_cast<std::size_t>(got)) == nullptr &&
+        std::memchr(raw_, '\x1a', static_cast<std::size_t>(got)) == nullptr) {
+      setg(raw_, raw_, raw_ + got);
+      return traits_type::to_int_type(raw_[0]);
+    }
     int n = 0;
     if (got <= 0) {
       ended_ = true;

@@ -1,19 +1,19 @@
 #include "corpus/lessons.h"
 
+#include <cstring>
+
 #include "corpus/catalogue.h"
 
 namespace gt {
 
+// Whole tables at a time: every byte of rows 0-23 is copied, zeros after the text included, and
+// the order of the bytes makes no difference to anyone.
 void startup_copy(Lessons& lessons) {
-  for (int p = 0; p < model_rows; ++p) {
-    for (int q = 0; q < row_bytes; ++q) {
-      for (int c = 0; c < builtin_categories; ++c) {
-        const SourceCategory& source = source_tables[c];
-        lessons.model[c][p][q] = source.model->row[p][q];
-        lessons.type[c][p][q] = source.type->row[p][q];
-        lessons.english[c][p][q] = source.english->row[p][q];
-      }
-    }
+  for (int c = 0; c < builtin_categories; ++c) {
+    const SourceCategory& source = source_tables[c];
+    std::memcpy(lessons.model[c], source.model->row, sizeof source.model->row);
+    std::memcpy(lessons.type[c], source.type->row, sizeof source.type->row);
+    std::memcpy(lessons.english[c], source.english->row, sizeof source.english->row);
   }
 }
 
