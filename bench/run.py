@@ -5,8 +5,9 @@ Run from the project root:  python3 bench/run.py
 Needs: cmake and a C++ compiler, valgrind. Writes bench/results.md and prints the same table.
 
 The session: every built-in category in input mode '2' (romaji, then English), every row typed
-right except one wrong character every twenty keystrokes, 'y' between passes, passes repeated
-until about one million keystrokes, 'n' at the end.
+as shown except one wrong character every twenty keystrokes, 'y' between passes, passes repeated
+until about one million keystrokes, 'n' at the end. A keystroke is one byte of the session: a
+letter, a blank or an Enter.
 """
 import os
 import re
@@ -44,30 +45,32 @@ def session():
     def typed(text):
         nonlocal keystrokes
         for ch in text:
-            if ch == " ":
-                continue
             keystrokes += 1
-            if keystrokes % 20 == 0:
+            if keystrokes % 20 == 0 and ch != " ":
                 out.append("#" if ch != "#" else "%")  # a wrong character first
                 keystrokes += 1
             out.append(ch)
         out.append("\n")
+        keystrokes += 1
 
     first = True
     while keystrokes < TARGET_KEYSTROKES:
         for key, rows in zip(KEYS, cats):
             if not first:
                 out.append("y\n")
+                keystrokes += 2
             first = False
             out.append(f"2\n{key}\nx\n")
-            keystrokes += 3
+            keystrokes += 6
             for romaji, english in rows:
                 typed(romaji)
                 typed(english)
             if keystrokes >= TARGET_KEYSTROKES:
                 break
     out.append("n\n")
-    return "".join(out).encode("ascii"), keystrokes + 1
+    data = "".join(out).encode("ascii")
+    assert len(data) == keystrokes + 2
+    return data, len(data)
 
 
 def build():
@@ -151,7 +154,7 @@ def main():
 
     per_key = (program_instr - startup_instr) / keystrokes
     rows = [
-        ("Keystrokes in the session", f"{keystrokes:,}", f"{len(data):,} bytes of input"),
+        ("Keystrokes in the session", f"{keystrokes:,}", "one byte of input each"),
         ("Keystrokes per second", f"{keystrokes / run_s:,.0f}", f"cat: {keystrokes / cat_s:,.0f}"),
         ("Instructions per keystroke", f"{per_key:.1f}", "goal: at most 60"),
         ("Start-up instructions (empty session)", f"{startup_instr:,}",

@@ -16,19 +16,47 @@ int skip_blanks(std::streambuf& in) {
   return c;
 }
 
-}  // namespace
+// What standard input becomes once it has failed: nothing more is ever taken from the real one.
+class EndedInput : public std::streambuf {};
+EndedInput ended_input;
 
-void write_text(Console& con, const char* text) {
-  if (con.out_broken) return;
-  con.written = true;
-  const auto n = static_cast<std::streamsize>(std::strlen(text));
-  if (con.out->sputn(text, n) != n) con.out_broken = true;
+void fail_input(Console& con) {
+  con.in_failed = true;
+  con.in = &ended_input;
 }
 
-void write_char(Console& con, char c) {
-  if (con.out_broken) return;
+// What standard output becomes once a write has been refused: it takes every byte and keeps none.
+class DroppedOutput : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override {
+    setp(scratch_, scratch_ + sizeof scratch_);
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+
+ private:
+  char scratch_[64];
+};
+DroppedOutput dropped_output;
+
+}  // namespace
+
+void break_output(Console& con) {
+  con.out_broken = true;
+  con.out = &dropped_output;
+}
+
+int skip_blanks_after(Console& con, int c) {
+  if (con.in_failed) return traits::eof();
+  while (c != traits::eof() && is_blank(static_cast<unsigned char>(c))) c = con.in->sbumpc();
+  if (c == traits::eof()) fail_input(con);
+  return c;
+}
+
+void write_text(Console& con, const char* text) {
   con.written = true;
-  if (con.out->sputc(c) == traits::eof()) con.out_broken = true;
+  const auto n = static_cast<std::streamsize>(std::strlen(text));
+  if (con.out->sputn(text, n) != n) break_output(con);
 }
 
 void write_number(Console& con, int value) {
@@ -42,24 +70,9 @@ void write_number(Console& con, int value) {
   while (n > 0) write_char(con, digits[--n]);
 }
 
-// A read flushes before every keystroke; most of the time nothing has been written since.
-void flush_output(Console& con) {
-  if (con.out_broken || !con.written) return;
+void flush_pending(Console& con) {
   con.written = false;
-  if (con.out->pubsync() == -1) con.out_broken = true;
-}
-
-bool read_nonblank(Console& con, char& v) {
-  if (con.in_failed) return false;
-  flush_output(con);
-  const int c = skip_blanks(*con.in);
-  if (c == traits::eof()) {
-    con.in_failed = true;
-    return false;
-  }
-  v = traits::to_char_type(c);
-  con.in->sbumpc();
-  return true;
+  if (con.out->pubsync() == -1) break_output(con);
 }
 
 bool read_word(Console& con, char* buffer, int capacity) {
@@ -73,7 +86,7 @@ bool read_word(Console& con, char* buffer, int capacity) {
     c = con.in->snextc();
   }
   buffer[n] = '\0';
-  if (c == traits::eof()) con.in_failed = true;
+  if (c == traits::eof()) fail_input(con);
   return n > 0;
 }
 
@@ -85,7 +98,7 @@ bool drop_rest_of_word(Console& con) {
     dropped = true;
     c = con.in->snextc();
   }
-  if (c == traits::eof()) con.in_failed = true;
+  if (c == traits::eof()) fail_input(con);
   return dropped;
 }
 

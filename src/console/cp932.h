@@ -23,20 +23,36 @@ namespace gt {
 
 inline constexpr char32_t replacement_char = 0xFFFD;
 
-constexpr bool is_lead_byte(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
+// What each byte can be, as bits: one table look-up answers either question.
+inline constexpr unsigned char lead_bit = 1;
+inline constexpr unsigned char trail_bit = 2;
+inline constexpr auto byte_kinds = [] {
+  struct Kinds {
+    unsigned char of[256] = {};
+  } kinds;
+  for (int b = 0; b < 256; ++b) {
+    if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) kinds.of[b] |= lead_bit;
+    if (b >= 0x40 && b <= 0xFC && b != 0x7F) kinds.of[b] |= trail_bit;
+  }
+  return kinds;
+}();
 
-constexpr bool is_trail_byte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+constexpr bool is_lead_byte(unsigned char b) { return (byte_kinds.of[b] & lead_bit) != 0; }
+constexpr bool is_trail_byte(unsigned char b) { return (byte_kinds.of[b] & trail_bit) != 0; }
 
 // The code point of a single byte that is not a lead byte.
 constexpr char32_t decode_single(unsigned char b) { return cp932_single_table[b]; }
 
+// The place of a lead byte and a trail byte (both checked by the caller) in cp932_double_table.
+constexpr int double_index(unsigned char lead, unsigned char trail) {
+  const int row = lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + (0x9F - 0x81 + 1);
+  return row * cp932_trail_count + (trail - 0x40);
+}
+
 // The code point of a lead byte and a trail byte (both checked by the caller); 0 when code page 932
 // assigns nothing to the pair.
 constexpr char32_t decode_double(unsigned char lead, unsigned char trail) {
-  const int row = lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + (0x9F - 0x81 + 1);
-  return cp932_double_table[row * cp932_trail_count + (trail - 0x40)];
+  return cp932_double_table[double_index(lead, trail)];
 }
 
 // The code page 932 code of a code point: a value below 0x100 is one byte, a larger one a lead

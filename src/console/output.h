@@ -33,6 +33,20 @@ class FdOutput : public OutputBuffer {
   char buffer_[4096];
 };
 
+// Writes every byte straight to a file descriptor, unbuffered: the stream for a buffer of its own
+// to write into (Utf8Output writes each flush's converted bytes in one call).
+class FdSink : public std::streambuf {
+ public:
+  explicit FdSink(int fd) : fd_(fd) {}
+
+ protected:
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* s, std::streamsize n) override;
+
+ private:
+  int fd_;
+};
+
 // Converts code page 932 to UTF-8 on its way to another byte stream, so that the Japanese texts
 // are legible on a UTF-8 terminal; everything the program keeps stays code page 932.
 //
@@ -55,7 +69,7 @@ class Utf8Output : public OutputBuffer {
   std::streamsize xsputn(const char* s, std::streamsize n) override;
 
  private:
-  static constexpr int chunk_bytes = 1024;
+  static constexpr int chunk_bytes = 4096;
 
   bool convert_pending();
 

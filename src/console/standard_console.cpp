@@ -11,7 +11,8 @@ constexpr bool output_utf8 = GT_OUTPUT_UTF8;
 
 StandardConsole::StandardConsole()
     : out_(platform::stdout_fd),
-      utf8_(&out_),
+      sink_(platform::stdout_fd),
+      utf8_(&sink_),
       con_{&in_, output_utf8 ? static_cast<std::streambuf*>(&utf8_) : &out_} {
   in_.attach(platform::stdin_fd);
 }
@@ -20,7 +21,7 @@ void StandardConsole::finish() {
   if (!output_utf8) {
     flush_output(con_);
   } else if (!con_.out_broken && !utf8_.finish()) {
-    con_.out_broken = true;
+    break_output(con_);
   }
 }
 

@@ -24,8 +24,9 @@ class StandardConsole {
 
  private:
   TextInput in_;
-  FdOutput out_;
-  Utf8Output utf8_;  // unused when the build writes code page 932 itself
+  FdOutput out_;     // code page 932 as it is, when the build writes that
+  FdSink sink_;      // else UTF-8: converted by utf8_, written by sink_
+  Utf8Output utf8_;
   Console con_;
 };
 

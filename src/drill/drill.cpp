@@ -6,10 +6,10 @@ namespace gt {
 
 namespace {
 
-// The column of the next character to type, passing over blanks in the row.
-int next_expected(const char* row, int j) {
-  while (is_blank(static_cast<unsigned char>(row[j]))) ++j;
-  return j;
+// Where the next character to type stands, passing over blanks in the row.
+const char* next_expected(const char* at) {
+  while (is_blank(static_cast<unsigned char>(*at))) ++at;
+  return at;
 }
 
 void report_miss(Console& con, char typed, const char* rest, int& counter) {
@@ -22,9 +22,30 @@ void report_miss(Console& con, char typed, const char* rest, int& counter) {
 
 // The learner's "si" or "ti" for the row's "shi" or "thi": the 's' or 't' has matched already
 // and the typed 'i' meets the row's 'h'.
-bool short_form(const char* row, int j, char typed) {
-  return typed == 'i' && row[j] == 'h' && row[j + 1] == 'i' && j > 0 &&
-         (row[j - 1] == 's' || row[j - 1] == 't');
+bool short_form(const char* row, const char* at, char typed) {
+  return typed == 'i' && at[0] == 'h' && at[1] == 'i' && at != row && (at[-1] == 's' || at[-1] == 't');
+}
+
+// From a typed character that differs from the one expected at `at` on: reports and counts each
+// wrong character and reads the next, until one matches or an accepted spelling is complete.
+// Gives where the next character is expected then, or nullptr when the input ends.
+const char* settle_miss(Console& con, const char* row, const char* at, char ch, int& counter,
+                        bool romaji) {
+  for (;;) {
+    if (ch == *at) return next_expected(at + 1);
+    if (romaji && short_form(row, at, ch)) return next_expected(at + 2);
+    if (romaji && ch == 'j' && at[0] == 'z' && at[1] == 'i') {
+      // Only the next character tells "ji" from a wrong 'j'.
+      char next = '\0';
+      if (!read_nonblank(con, next)) return nullptr;
+      if (next == 'i') return next_expected(at + 2);
+      report_miss(con, ch, at, counter);
+      ch = next;
+      continue;
+    }
+    report_miss(con, ch, at, counter);
+    if (!read_nonblank(con, ch)) return nullptr;
+  }
 }
 
 }  // namespace
@@ -36,34 +57,16 @@ void add_miss(int& counter) {
 bool drill_row(Console& con, const char* row, int& counter, bool romaji) {
   write_text(con, row);
   write_char(con, '\n');
-  int j = next_expected(row, 0);
-  char ch = '\0';
-  bool read_ahead = false;  // ch was read to decide on "ji" and still waits for its comparison
-  while (row[j] != '\0') {
-    if (!read_ahead && !read_nonblank(con, ch)) return false;
-    read_ahead = false;
-    if (ch == row[j]) {
-      j = next_expected(row, j + 1);
+  const char* at = next_expected(row);
+  while (*at != '\0') {
+    char ch = '\0';
+    if (!read_nonblank(con, ch)) return false;
+    if (ch == *at) {
+      at = next_expected(at + 1);
       continue;
     }
-    if (romaji && short_form(row, j, ch)) {
-      j = next_expected(row, j + 2);
-      continue;
-    }
-    if (romaji && ch == 'j' && row[j] == 'z' && row[j + 1] == 'i') {
-      // Only the next character tells "ji" from a wrong 'j'.
-      char next = '\0';
-      if (!read_nonblank(con, next)) return false;
-      if (next == 'i') {
-        j = next_expected(row, j + 2);
-        continue;
-      }
-      report_miss(con, ch, row + j, counter);
-      ch = next;
-      read_ahead = true;
-      continue;
-    }
-    report_miss(con, ch, row + j, counter);
+    at = settle_miss(con, row, at, ch, counter, romaji);
+    if (at == nullptr) return false;
   }
   write_char(con, '\n');
   return true;
