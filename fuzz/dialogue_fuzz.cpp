@@ -9,7 +9,8 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   gt::fuzz::make_sandbox_file(
-      "彼は医者です。\n私は毎朝六時に起きます。\n;\nkarehaisyadesu.\nwatashihamaiasarokujiniokimasu.\n"
+      "彼は医者です。\n私は毎朝六時に起きます。\n;\nkarehaisyadesu."
+      "\nwatashihamaiasarokujiniokimasu.\n"
       ";\nHe is a doctor.\nI get up at six every morning.\n");
   return 0;
 }
@@ -24,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Returning at all is the first check: the dialogue must end once its input is used up.
   if (gt::run_program(con, lessons, miss_j, miss_e) != 0) std::abort();
   // Every miss is one wrong byte read.
-  if (miss_j < 0 || miss_e < 0 || static_cast<std::size_t>(miss_j) + static_cast<std::size_t>(miss_e) > size)
+  if (miss_j < 0 || miss_e < 0 ||
+      static_cast<std::size_t>(miss_j) + static_cast<std::size_t>(miss_e) > size)
     std::abort();
   return 0;
 }

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const int a = gt::external_category;
   int rows = 0;
-  while (rows < gt::model_rows && terminated(lessons.model[a][rows]) && lessons.model[a][rows][0] != '\0') {
+  while (rows < gt::model_rows && terminated(lessons.model[a][rows]) &&
+         lessons.model[a][rows][0] != '\0') {
     if (!terminated(lessons.type[a][rows]) || !terminated(lessons.english[a][rows])) std::abort();
     ++rows;
   }

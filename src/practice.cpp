@@ -10,14 +10,15 @@ namespace {
 
 // The dialogue texts, in code page 932 from here on.
 constexpr auto banner = cp932(u8"タイピングをはじめます。\n");
-constexpr auto mode_prompt =
-    cp932(u8"日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力\n");
+constexpr auto mode_prompt = cp932(u8"日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力\n");
 constexpr auto category_prompt = cp932(u8"文法の分野を選択してください？\n");
 // The two lists run on one screen line: "(9)" runs straight into "結果文".
 constexpr auto category_list_digits = cp932(
-    u8"主語(0),代名詞(1),動詞(2),比較文(3),不定詞(4),時間文(5),譲歩文(6),条件文(7),述語(8),関係詞(9)");
+    u8"主語(0),代名詞(1),動詞(2),比較文(3),不定詞(4),時間文(5),譲歩文(6),条件文(7),述語(8),関係詞("
+    u8"9)");
 constexpr auto category_list_letters = cp932(
-    u8"結果文(a),目的文(b),目的語(c),特殊文(d),補語(e),分詞文(f),動名詞(g),否定文(h),外部文章(i)\n");
+    u8"結果文(a),目的文(b),目的語(c),特殊文(d),補語(e),分詞文(f),動名詞(g),否定文(h),外部文章(i)"
+    u8"\n");
 constexpr auto ready_prompt = cp932(u8"準備がよければ何かにキーを押してください\n");
 constexpr auto miss_label = cp932(u8"誤入力数");
 constexpr auto retry_prompt = cp932(u8"もう一度、練習しますか？(Y/N)");

@@ -22,36 +22,106 @@ struct Expected {
 
 // The example triple of each category, and its size.
 const Expected expected[builtin_categories] = {
-    {24, u8"主語", {u8"去年は雪が多かった。", u8"kyonennhayukigaookatta.", u8"We had a lot of snow last year."}},
-    {11, u8"代名詞", {u8"東京の人口は大阪の人口よりずっと大きい。", u8"toukyounojinnkouhaoosakanojinnkouyorizuttoookii.", u8"The population of Tokyo is much larger than that of Osaka."}},
-    {11, u8"動詞", {u8"私が彼の部屋に入ったとき、彼はまさに何か隠そうとしていた。", u8"watashigakarenoheyanihaittatoki,karehamasaninanikakakusoutoshiteita.", u8"He was on the point of hiding something when I entered his room."}},
-    {24, u8"比較文", {u8"人間にとって水は空気と同じくらい貴重だ。", u8"ninngennnitottemizuhakuukitoonajikuraikityouda.", u8"Water is as precious as air to man."}},
-    {17, u8"不定詞", {u8"どこでバスに乗ったらよいのかわからなかった。", u8"dokodebasuninottarayoinokawakaranakatta.", u8"I didn't know where to get on the bus."}},
-    {8, u8"時間文", {u8"事故が発生するとすぐに、パトカーが現場に急行した。", u8"jikogahasseisurutosuguni,patoka-gagennbanikyuukoushita.", u8"As soon as the accident occurred,a police car rushed to the scene."}},
-    {15, u8"譲歩文", {u8"無情な男だったけれど、彼の目は涙でいっぱいになった。", u8"mujounaotokodattakeredo,karenomehanamidadeippaininatta.", u8"Hard as he was,his eyes filled with tears."}},
-    {14, u8"条件文", {u8"すぐ出発しなさい。そうすれば彼に追いつきますよ。", u8"sugusyuppatushinasai.sousurebakarenioitukimasuyo.", u8"Start at once,and you will catch up with him."}},
-    {16, u8"述語", {u8"彼は罰せられるべきだといわれるのも当然です。", u8"karehabasserarerubekidatoiwarerunomotouzenndesu.", u8"You may well say that he should be punished."}},
-    {23, u8"関係詞", {u8"君は彼女の助言に従いさえすればよい。", u8"kimihakanojonojogennnishitagaisaesurebayoi.", u8"All that you have to do is to follow her advice."}},
-    {11, u8"結果文", {u8"彼女は奨学金制度が得られるほどまじめで頭もよい。", u8"kanojohasyougakukinnseidogaerareruhodomajimedeatamamoyoi.", u8"She is diligent and smart enough to win a scholarship."}},
-    {4, u8"目的文", {u8"彼女は月の光を楽しむために電灯を消した。", u8"kanojohatukinohikariwotanoshimutamenidenntouwokeshita.", u8"She turned off the lights so as to enjoy the moonlight."}},
-    {6, u8"目的語", {u8"彼女を説得するのは難しいとわかった。", u8"kanojowosettokusurunohamuzukashiitowakatta.", u8"I found it difficult to convince her."}},
-    {7, u8"特殊文", {u8"息子が無事に戻ったとき、彼女の喜びは大変なものだった。", u8"musukogabujinimodottatoki,kanojonoyorokobihataihennnamonodatta.", u8"Great was her joy when her son returned safely."}},
-    {12, u8"補語", {u8"彼女はその手紙を読んでいたとき悲しそうな顔だった。", u8"kanojohasonotegamiwoyonndeitatokikanashisounakaodatta.", u8"When she was reading the letter,she looked sad."}},
-    {11, u8"分詞文", {u8"私の肩を軽くたたいて彼は私の助力に感謝した。", u8"watashinokatawokarukutataitekarehawatashinojoryokunikansyashita.", u8"Patting me on the shoulder he thanked me for helping him."}},
-    {11, u8"動名詞", {u8"私が彼の部屋に入ったとき、彼はまさに何か隠そうとしていた。", u8"watashigakarenoheyanihaittatoki,karehamasaninanikakakusoutoshiteita.", u8"He was on the point of hiding something when I entered his room."}},
-    {24, u8"否定文", {u8"１００歳まで生きる人は極めて少ない。", u8"100saimadeikiruhitohakiwametesukunai.", u8"Very few people live to be a hundred years old."}},
+    {24,
+     u8"主語",
+     {u8"去年は雪が多かった。", u8"kyonennhayukigaookatta.", u8"We had a lot of snow last year."}},
+    {11,
+     u8"代名詞",
+     {u8"東京の人口は大阪の人口よりずっと大きい。",
+      u8"toukyounojinnkouhaoosakanojinnkouyorizuttoookii.",
+      u8"The population of Tokyo is much larger than that of Osaka."}},
+    {11,
+     u8"動詞",
+     {u8"私が彼の部屋に入ったとき、彼はまさに何か隠そうとしていた。",
+      u8"watashigakarenoheyanihaittatoki,karehamasaninanikakakusoutoshiteita.",
+      u8"He was on the point of hiding something when I entered his room."}},
+    {24,
+     u8"比較文",
+     {u8"人間にとって水は空気と同じくらい貴重だ。",
+      u8"ninngennnitottemizuhakuukitoonajikuraikityouda.",
+      u8"Water is as precious as air to man."}},
+    {17,
+     u8"不定詞",
+     {u8"どこでバスに乗ったらよいのかわからなかった。",
+      u8"dokodebasuninottarayoinokawakaranakatta.", u8"I didn't know where to get on the bus."}},
+    {8,
+     u8"時間文",
+     {u8"事故が発生するとすぐに、パトカーが現場に急行した。",
+      u8"jikogahasseisurutosuguni,patoka-gagennbanikyuukoushita.",
+      u8"As soon as the accident occurred,a police car rushed to the scene."}},
+    {15,
+     u8"譲歩文",
+     {u8"無情な男だったけれど、彼の目は涙でいっぱいになった。",
+      u8"mujounaotokodattakeredo,karenomehanamidadeippaininatta.",
+      u8"Hard as he was,his eyes filled with tears."}},
+    {14,
+     u8"条件文",
+     {u8"すぐ出発しなさい。そうすれば彼に追いつきますよ。",
+      u8"sugusyuppatushinasai.sousurebakarenioitukimasuyo.",
+      u8"Start at once,and you will catch up with him."}},
+    {16,
+     u8"述語",
+     {u8"彼は罰せられるべきだといわれるのも当然です。",
+      u8"karehabasserarerubekidatoiwarerunomotouzenndesu.",
+      u8"You may well say that he should be punished."}},
+    {23,
+     u8"関係詞",
+     {u8"君は彼女の助言に従いさえすればよい。", u8"kimihakanojonojogennnishitagaisaesurebayoi.",
+      u8"All that you have to do is to follow her advice."}},
+    {11,
+     u8"結果文",
+     {u8"彼女は奨学金制度が得られるほどまじめで頭もよい。",
+      u8"kanojohasyougakukinnseidogaerareruhodomajimedeatamamoyoi.",
+      u8"She is diligent and smart enough to win a scholarship."}},
+    {4,
+     u8"目的文",
+     {u8"彼女は月の光を楽しむために電灯を消した。",
+      u8"kanojohatukinohikariwotanoshimutamenidenntouwokeshita.",
+      u8"She turned off the lights so as to enjoy the moonlight."}},
+    {6,
+     u8"目的語",
+     {u8"彼女を説得するのは難しいとわかった。", u8"kanojowosettokusurunohamuzukashiitowakatta.",
+      u8"I found it difficult to convince her."}},
+    {7,
+     u8"特殊文",
+     {u8"息子が無事に戻ったとき、彼女の喜びは大変なものだった。",
+      u8"musukogabujinimodottatoki,kanojonoyorokobihataihennnamonodatta.",
+      u8"Great was her joy when her son returned safely."}},
+    {12,
+     u8"補語",
+     {u8"彼女はその手紙を読んでいたとき悲しそうな顔だった。",
+      u8"kanojohasonotegamiwoyonndeitatokikanashisounakaodatta.",
+      u8"When she was reading the letter,she looked sad."}},
+    {11,
+     u8"分詞文",
+     {u8"私の肩を軽くたたいて彼は私の助力に感謝した。",
+      u8"watashinokatawokarukutataitekarehawatashinojoryokunikansyashita.",
+      u8"Patting me on the shoulder he thanked me for helping him."}},
+    {11,
+     u8"動名詞",
+     {u8"私が彼の部屋に入ったとき、彼はまさに何か隠そうとしていた。",
+      u8"watashigakarenoheyanihaittatoki,karehamasaninanikakakusoutoshiteita.",
+      u8"He was on the point of hiding something when I entered his room."}},
+    {24,
+     u8"否定文",
+     {u8"１００歳まで生きる人は極めて少ない。", u8"100saimadeikiruhitohakiwametesukunai.",
+      u8"Very few people live to be a hundred years old."}},
 };
 
 bool japanese_char(char32_t c) {
-  return (c >= U'\u4E00' && c <= U'\u9FFF') || (c >= U'ぁ' && c <= U'ゖ') || (c >= U'ァ' && c <= U'ヶ') ||
-         c == U'ー' || c == U'。' || c == U'、' || c == U'々' || (c >= U'０' && c <= U'９') ||
-         (c >= U'Ａ' && c <= U'Ｚ') || c == U'（' || c == U'）' || c == U'「' || c == U'」';
+  return (c >= U'\u4E00' && c <= U'\u9FFF') || (c >= U'ぁ' && c <= U'ゖ') ||
+         (c >= U'ァ' && c <= U'ヶ') || c == U'ー' || c == U'。' || c == U'、' || c == U'々' ||
+         (c >= U'０' && c <= U'９') || (c >= U'Ａ' && c <= U'Ｚ') || c == U'（' || c == U'）' ||
+         c == U'「' || c == U'」';
 }
 
-bool romaji_char(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || std::strchr(".,-()[]", c); }
+bool romaji_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || std::strchr(".,-()[]", c);
+}
 
 bool english_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::strchr(" .,?'-=", c);
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::strchr(" .,?'-=", c);
 }
 
 // Problems of one triple, as readable text; empty when it is sound.
@@ -64,18 +134,22 @@ std::string triple_faults(const Triple& t) {
     const Utf8Char c = next_utf8(ja.data() + k, ja.size() - k);
     if (c.length == 0) return faults + " Japanese: invalid UTF-8;";
     const int code = encode_cp932(c.cp);
-    if (!japanese_char(c.cp) || code < 0x100) faults += " Japanese: not allowed: " + ja.substr(k, c.length) + ";";
+    if (!japanese_char(c.cp) || code < 0x100)
+      faults += " Japanese: not allowed: " + ja.substr(k, c.length) + ";";
     k += static_cast<std::size_t>(c.length);
   }
   if (ja.empty() || ro.empty() || en.empty()) faults += " incomplete triple;";
   for (char c : ro)
     if (!romaji_char(c)) faults += std::string(" romaji: not allowed: '") + c + "';";
   // The catalogue's own spellings: shi, thi, tu, hu, ji, sya, tya; never c, l, q, x or v.
-  for (const char* wrong : {"c", "l", "q", "x", "v", "si", "ti", "zi", "tsu", "fu", "sha", "shu", "sho", "she"})
-    if (ro.find(wrong) != std::string::npos) faults += std::string(" romaji: spelling '") + wrong + "';";
+  for (const char* wrong :
+       {"c", "l", "q", "x", "v", "si", "ti", "zi", "tsu", "fu", "sha", "shu", "sho", "she"})
+    if (ro.find(wrong) != std::string::npos)
+      faults += std::string(" romaji: spelling '") + wrong + "';";
   for (char c : en)
     if (!english_char(c)) faults += std::string(" English: not allowed: '") + c + "';";
-  if (!en.empty() && (en.front() == ' ' || en.back() == ' ')) faults += " English: blank at an end;";
+  if (!en.empty() && (en.front() == ' ' || en.back() == ' '))
+    faults += " English: blank at an end;";
   if (en.find("  ") != std::string::npos) faults += " English: two blanks;";
   if (en.find(" ,") != std::string::npos) faults += " English: blank before a comma;";
   if (ro.size() > 99 || en.size() > 99) faults += " over 99 bytes;";
@@ -106,9 +180,13 @@ TEST(Catalogue, QuotedSentencesStand) {
     const char8_t* text;
   } quoted[] = {
       {0, u8"watashihasonotegamiwokakunoni3jikannkakatta."},
-      {1, u8"私には息子と娘がある。前者（息子）はニューヨークにいるが、後者（娘）はロンドンにいる。"},
-      {1, u8"watashinihamusukotomusumegaaru.zennsya(musuko)hanyu-yo-kuniiruga,kousya(musume)haronndonnniiru."},
-      {1, u8"There are two doctors among his friends,one is a surgeon,and the other an eye doctor."},
+      {1,
+       u8"私には息子と娘がある。前者（息子）はニューヨークにいるが、後者（娘）はロンドンにいる。"},
+      {1,
+       u8"watashinihamusukotomusumegaaru.zennsya(musuko)hanyu-yo-kuniiruga,kousya(musume)"
+       u8"haronndonnniiru."},
+      {1,
+       u8"There are two doctors among his friends,one is a surgeon,and the other an eye doctor."},
   };
   for (const Quoted& q : quoted) {
     bool found = false;
@@ -139,7 +217,8 @@ TEST(Catalogue, SourceTablesHoldTheSentencesInCodePage932) {
         EXPECT_TRUE(is_lead_byte(static_cast<unsigned char>(japanese[k]))) << "double-byte only";
       EXPECT_EQ(std::string(source.type->row[r]), text(sentences[r].romaji));
       EXPECT_EQ(std::string(source.english->row[r]), text(sentences[r].english));
-      for (const Row* row : {&source.model->row[r], &source.type->row[r], &source.english->row[r]}) {
+      for (const Row* row :
+           {&source.model->row[r], &source.type->row[r], &source.english->row[r]}) {
         const std::size_t n = std::strlen(*row);
         EXPECT_EQ(std::memcmp(*row + n, zero, row_bytes - n), 0) << "zero after the NUL";
       }

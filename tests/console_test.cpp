@@ -39,7 +39,8 @@ TEST(ReadNonblank, SkipsTheSixBlanksOnly) {
       {"blanks only", " \t\n\v\f\r", ""},
       {"empty input", "", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(test::hex(read_all(c.input)), test::hex(c.delivered)) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(test::hex(read_all(c.input)), test::hex(c.delivered)) << c.name;
 }
 
 TEST(ReadNonblank, FlushesPendingOutputBeforeEachReadWhileInputIsGood) {
@@ -106,7 +107,9 @@ TEST(Write, BytesGoOutUnchanged) {
   write_number(fake.con, 12);
   write_char(fake.con, ' ');
   write_number(fake.con, INT_MAX);
-  EXPECT_EQ(fake.output(), "100% %d %s\n\x82\xa0" "0 12 2147483647");
+  EXPECT_EQ(fake.output(),
+            "100% %d %s\n\x82\xa0"
+            "0 12 2147483647");
 }
 
 TEST(Write, RefusedWriteBreaksTheOutputForGood) {
@@ -131,7 +134,8 @@ std::string read_file_bytes(const std::string& path) {
   File* fp = open_file(storage, path.c_str());
   if (fp == nullptr) return "<null>";
   std::string got;
-  for (int c = read_byte(fp); c != end_marker; c = read_byte(fp)) got.push_back(static_cast<char>(c));
+  for (int c = read_byte(fp); c != end_marker; c = read_byte(fp))
+    got.push_back(static_cast<char>(c));
   for (int k = 0; k < 3; ++k) EXPECT_EQ(read_byte(fp), end_marker) << "end marker not sticky";
   EXPECT_EQ(close_file(fp), 0);
   return got;
@@ -149,11 +153,18 @@ TEST(Files, TextModeRules) {
       {"lone CR stays", "a\rb", "a\rb"},
       {"CR at the end stays", "a\r", "a\r"},
       {"CR CR LF", "a\r\r\n", "a\r\n"},
-      {"0x1A ends the data", "ab\x1a" "cd", "ab"},
+      {"0x1A ends the data",
+       "ab\x1a"
+       "cd",
+       "ab"},
       {"CR before 0x1A stays", "a\r\x1a\n", "a\r"},
-      {"0x1A first", "\x1a" "abc", ""},
+      {"0x1A first",
+       "\x1a"
+       "abc",
+       ""},
       {"empty file", "", ""},
-      {"bytes from 0x80 up", std::string("\x95\x5c\xff\x00", 4), std::string("\x95\x5c\xff\x00", 4)},
+      {"bytes from 0x80 up", std::string("\x95\x5c\xff\x00", 4),
+       std::string("\x95\x5c\xff\x00", 4)},
       {"CR LF across two reads", chunk_edge, std::string(4095, 'x') + "\ny"},
   };
   for (const Case& c : cases) {

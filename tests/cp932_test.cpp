@@ -12,11 +12,11 @@ TEST(Cp932, KnownCodesBothWays) {
     char32_t cp;
     int code;
   } cases[] = {
-      {U'A', 0x41},     {U'\\', 0x5C},    {U'~', 0x7E},     {U'あ', 0x82A0},  {U'表', 0x955C},
-      {U'ソ', 0x835C},  {U'十', 0x8F5C},  {U'。', 0x8142},  {U'ー', 0x815B},  {U'１', 0x8250},
-      {U'Ａ', 0x8260},  {U'（', 0x8169},  {U'「', 0x8175},  {U'々', 0x8158},  {U'～', 0x8160},
-      {U'①', 0x8740},   {U'Ⅰ', 0x8754},   {U'㈱', 0x878A},  {U'髙', 0xEEE0},  {U'ｱ', 0xB1},
-      {U'｡', 0xA1},     {U'ﾟ', 0xDF},
+      {U'A', 0x41},    {U'\\', 0x5C},   {U'~', 0x7E},    {U'あ', 0x82A0}, {U'表', 0x955C},
+      {U'ソ', 0x835C}, {U'十', 0x8F5C}, {U'。', 0x8142}, {U'ー', 0x815B}, {U'１', 0x8250},
+      {U'Ａ', 0x8260}, {U'（', 0x8169}, {U'「', 0x8175}, {U'々', 0x8158}, {U'～', 0x8160},
+      {U'①', 0x8740},  {U'Ⅰ', 0x8754},  {U'㈱', 0x878A}, {U'髙', 0xEEE0}, {U'ｱ', 0xB1},
+      {U'｡', 0xA1},    {U'ﾟ', 0xDF},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(encode_cp932(c.cp), c.code) << std::hex << static_cast<unsigned>(c.cp);
@@ -41,11 +41,14 @@ TEST(Cp932, EveryAssignedDoubleByteCodeEncodesBackToItsCharacter) {
     if (!is_lead_byte(static_cast<unsigned char>(lead))) continue;
     for (int trail = 0x40; trail <= 0xFC; ++trail) {
       if (!is_trail_byte(static_cast<unsigned char>(trail))) continue;
-      const char32_t cp = decode_double(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
+      const char32_t cp =
+          decode_double(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
       if (cp == 0) continue;
       const int code = encode_cp932(cp);
       ASSERT_GE(code, 0x100) << std::hex << lead << trail;
-      EXPECT_EQ(decode_double(static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code & 0xFF)), cp)
+      EXPECT_EQ(decode_double(static_cast<unsigned char>(code >> 8),
+                              static_cast<unsigned char>(code & 0xFF)),
+                cp)
           << std::hex << lead << trail;
     }
   }
@@ -61,7 +64,8 @@ TEST(Cp932, Utf8ToCp932) {
     std::size_t at;
   } cases[] = {
       {"kana and ASCII", "a\xE3\x81\x82.", 10, Utf8Status::ok, "a\x82\xA0.", 5},
-      {"fills the room exactly", "\xE3\x81\x82\xE3\x81\x82", 4, Utf8Status::ok, "\x82\xA0\x82\xA0", 6},
+      {"fills the room exactly", "\xE3\x81\x82\xE3\x81\x82", 4, Utf8Status::ok, "\x82\xA0\x82\xA0",
+       6},
       {"one byte short", "\xE3\x81\x82\xE3\x81\x82", 3, Utf8Status::too_long, "\x82\xA0", 3},
       {"not in code page 932", "a\xC3\xA9", 10, Utf8Status::unmappable, "a", 1},
       {"stray continuation byte", "a\x80", 10, Utf8Status::invalid_utf8, "a", 1},

@@ -26,18 +26,21 @@ struct RowCase {
 const RowCase row_cases[] = {
     {"worked example: kini", "kiminokunidehaokomewotabemasuka.", true, "kini\n",
      "n miss\nminokunidehaokomewotabemasuka.\ni miss\nminokunidehaokomewotabemasuka.\n", 2, false},
-    {"typed without a miss", "kyonennhayukigaookatta.", true, "kyonennhayukigaookatta.\n", "\n", 0, true},
+    {"typed without a miss", "kyonennhayukigaookatta.", true, "kyonennhayukigaookatta.\n", "\n", 0,
+     true},
     {"typed over several lines", "abcd", false, "a\nb\n\ncd\n", "\n", 0, true},
     {"miss at column 0", "abc", false, "xabc", "x miss\nabc\n\n", 1, true},
     {"miss at the last column", "abc", false, "abxc", "x miss\nc\n\n", 1, true},
-    {"three misses at one column", "ab", false, "a123b", "1 miss\nb\n2 miss\nb\n3 miss\nb\n\n", 3, true},
+    {"three misses at one column", "ab", false, "a123b", "1 miss\nb\n2 miss\nb\n3 miss\nb\n\n", 3,
+     true},
     {"case differs", "We", false, "weWe", "w miss\nWe\ne miss\nWe\n\n", 2, true},
     {"empty row reads nothing", "", false, "", "\n", 0, true},
     {"English row as shown", "I am here.", false, "I am here.", "\n", 0, true},
     {"English row without blanks", "I am here.", false, "Iamhere.", "\n", 0, true},
     {"blanks at both ends", " a b ", false, "ab", "\n", 0, true},
     {"blanks only", "   ", false, "", "\n", 0, true},
-    {"rest after a miss starts at the expected character", "I am", false, "Ixam", "x miss\nam\n\n", 1, true},
+    {"rest after a miss starts at the expected character", "I am", false, "Ixam", "x miss\nam\n\n",
+     1, true},
     {"si for shi", "shita", true, "sita", "\n", 0, true},
     {"ti for thi", "mithi.", true, "miti.", "\n", 0, true},
     {"ji for zi", "zisyo", true, "jisyo", "\n", 0, true},
@@ -99,7 +102,8 @@ TEST(DrillSentence, ModesPickRowsAndCounters) {
     FakeConsole fake(c.typed);
     int miss_j = 0;
     int miss_e = 0;
-    EXPECT_TRUE(drill_sentence(fake.con, *lessons, c.way1, 3, 5, miss_j, miss_e)) << c.way1 << c.typed;
+    EXPECT_TRUE(drill_sentence(fake.con, *lessons, c.way1, 3, 5, miss_j, miss_e))
+        << c.way1 << c.typed;
     EXPECT_EQ(fake.output(), c.shown) << c.way1 << c.typed;
     EXPECT_EQ(miss_j, c.miss_j) << c.way1 << c.typed;
     EXPECT_EQ(miss_e, c.miss_e) << c.way1 << c.typed;

@@ -44,8 +44,10 @@ TEST(EndToEnd, ScriptedPassInTheTerminalEncoding) {
       u8"タイピングをはじめます。\n"
       u8"日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力\n"
       u8"文法の分野を選択してください？\n"
-      u8"主語(0),代名詞(1),動詞(2),比較文(3),不定詞(4),時間文(5),譲歩文(6),条件文(7),述語(8),関係詞(9)"
-      u8"結果文(a),目的文(b),目的語(c),特殊文(d),補語(e),分詞文(f),動名詞(g),否定文(h),外部文章(i)\n"
+      u8"主語(0),代名詞(1),動詞(2),比較文(3),不定詞(4),時間文(5),譲歩文(6),条件文(7),述語(8),"
+      u8"関係詞(9)"
+      u8"結果文(a),目的文(b),目的語(c),特殊文(d),補語(e),分詞文(f),動名詞(g),否定文(h),外部文章(i)"
+      u8"\n"
       u8"準備がよければ何かにキーを押してください\n";
   std::string typed = "1\nb\n\n \nx\n";
   for (const Triple& t : catalogue[11].sentences) {
@@ -71,7 +73,9 @@ TEST(EndToEnd, EndsCleanlyWhateverItIsGiven) {
   dir.write("lesson with blank.txt", "a\n;\na\n;\nA\n");
   dir.write("\xE3\x83\xAC\xE3\x83\x83\xE3\x82\xB9\xE3\x83\xB3.txt", "a\n;\na\n;\nA\n");
   const std::string folder = dir.path();
-  auto typed = [&](const std::string& name, const std::string& text) { return dir.write(name, text); };
+  auto typed = [&](const std::string& name, const std::string& text) {
+    return dir.write(name, text);
+  };
   typed("pass", "3bxn");
   typed("zero", "3ix/dev/zero n");
   typed("urandom", "3ix/dev/urandom n");

@@ -69,7 +69,8 @@ TEST(ParseLesson, SoundFiles) {
     EXPECT_EQ(category_size(*lessons, external_category), c.rows) << c.name;
     for (int k = 0; k < c.rows; ++k) {
       EXPECT_NE(std::memchr(lessons->type[external_category][k], 0, row_bytes), nullptr) << c.name;
-      EXPECT_NE(std::memchr(lessons->english[external_category][k], 0, row_bytes), nullptr) << c.name;
+      EXPECT_NE(std::memchr(lessons->english[external_category][k], 0, row_bytes), nullptr)
+          << c.name;
     }
   }
 }
@@ -84,10 +85,12 @@ TEST(ParseLesson, BothEncodingsGiveTheSameRows) {
   for (int k = 0; k < 4; ++k) {
     EXPECT_STREQ(from_utf8->model[external_category][k], from_cp932->model[external_category][k]);
     EXPECT_STREQ(from_utf8->type[external_category][k], from_cp932->type[external_category][k]);
-    EXPECT_STREQ(from_utf8->english[external_category][k], from_cp932->english[external_category][k]);
+    EXPECT_STREQ(from_utf8->english[external_category][k],
+                 from_cp932->english[external_category][k]);
   }
   EXPECT_EQ(sjis(u8"彼は医者です。"), from_utf8->model[external_category][0]);
-  EXPECT_STREQ(from_utf8->english[external_category][2], "This book is more interesting than that one.");
+  EXPECT_STREQ(from_utf8->english[external_category][2],
+               "This book is more interesting than that one.");
 }
 
 TEST(ParseLesson, FaultsNameTheirLineAndLeaveTheCategoryEmpty) {
@@ -101,18 +104,31 @@ TEST(ParseLesson, FaultsNameTheirLineAndLeaveTheCategoryEmpty) {
       {"starts with ';'", ";\na\n;\nA\n", LessonFault::no_japanese, 1},
       {"25 rows", lesson(25), LessonFault::too_many_rows, 25},
       {"100-byte row", lesson(1, std::string(100, 'x')), LessonFault::overlong_row, 1},
-      {"100-byte romaji row", "x\n;\n" + std::string(100, 'a') + "\n;\nA\n", LessonFault::overlong_row, 3},
-      {"overlong ';' line", "x\n;" + std::string(99, '-') + "\na\n;\nA\n", LessonFault::overlong_row, 2},
-      {"UTF-8 row over 99 bytes as code page 932", "x\n;\na\n;\n" + std::string(50, ' ') + "\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\n", LessonFault::overlong_row, 5},
-      {"empty Japanese row", "a\n\nb\n;\na\nb\nc\n;\nA\nB\nC\n", LessonFault::empty_japanese_row, 2},
+      {"100-byte romaji row", "x\n;\n" + std::string(100, 'a') + "\n;\nA\n",
+       LessonFault::overlong_row, 3},
+      {"overlong ';' line", "x\n;" + std::string(99, '-') + "\na\n;\nA\n",
+       LessonFault::overlong_row, 2},
+      {"UTF-8 row over 99 bytes as code page 932",
+       "x\n;\na\n;\n" + std::string(50, ' ') +
+           "\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82"
+           "\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82"
+           "\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82"
+           "\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\n",
+       LessonFault::overlong_row, 5},
+      {"empty Japanese row", "a\n\nb\n;\na\nb\nc\n;\nA\nB\nC\n", LessonFault::empty_japanese_row,
+       2},
       {"romaji block too short", "a\nb\n;\na\n;\nA\nB\n", LessonFault::romaji_count, 5},
       {"romaji block too long", "a\n;\na\nb\n;\nA\n", LessonFault::romaji_count, 4},
       {"English block too short", "a\nb\n;\na\nb\n;\nA\n", LessonFault::english_count, 7},
       {"English block too long", "a\n;\na\n;\nA\nB\n", LessonFault::english_count, 6},
       {"no romaji block", "a\nb\n", LessonFault::missing_romaji, 2},
       {"no English block", "a\n;\na\n", LessonFault::missing_english, 3},
-      {"character code page 932 lacks", "\xC3\xA9t\xC3\xA9\n;\na\n;\nA\n", LessonFault::unmappable, 1},
-      {"byte-order mark, then not UTF-8", "\xEF\xBB\xBF" "a\n;\n\x95\x5C\n;\nA\n", LessonFault::invalid_utf8, 3},
+      {"character code page 932 lacks", "\xC3\xA9t\xC3\xA9\n;\na\n;\nA\n", LessonFault::unmappable,
+       1},
+      {"byte-order mark, then not UTF-8",
+       "\xEF\xBB\xBF"
+       "a\n;\n\x95\x5C\n;\nA\n",
+       LessonFault::invalid_utf8, 3},
       {"NUL in a row", std::string("a\n;\nb\0c\n;\nA\n", 11), LessonFault::nul_byte, 3},
       {"text after the English block", "a\n;\na\n;\nA\n;\nmore\n", LessonFault::extra_lines, 7},
   };
@@ -159,7 +175,9 @@ TEST(LoadExternalText, LoadsTheNamedFile) {
 
 TEST(LoadExternalText, ReadsInTextMode) {
   test::TempDir dir;
-  const std::string path = dir.write("a.txt", "a\r\n;\r\nb\r\n;\r\nB\r\n\x1a" "garbage\n;\n");
+  const std::string path = dir.write("a.txt",
+                                     "a\r\n;\r\nb\r\n;\r\nB\r\n\x1a"
+                                     "garbage\n;\n");
   auto lessons = std::make_unique<Lessons>();
   EXPECT_EQ(load(path, *lessons).output, prompt);
   EXPECT_STREQ(lessons->model[external_category][0], "a");
@@ -190,11 +208,16 @@ TEST(LoadExternalText, FaultsAreReportedInOneLine) {
     std::string output;
     std::string next;
   } cases[] = {
-      {"fault with a line", bad + " z", sjis(u8"ファイル「") + bad + sjis(u8"」の5行目：ローマ字の行数が日本語の行数と違います。\n"), "z"},
+      {"fault with a line", bad + " z",
+       sjis(u8"ファイル「") + bad + sjis(u8"」の5行目：ローマ字の行数が日本語の行数と違います。\n"),
+       "z"},
       {"missing file", missing, sjis(u8"ファイル「") + missing + sjis(u8"」：開けません。\n"), ""},
-      {"directory", dir.path(), sjis(u8"ファイル「") + dir.path() + sjis(u8"」：開けません。\n"), ""},
-      {"device that never ends", "/dev/zero", sjis(u8"ファイル「/dev/zero」：大きすぎます。レッスンファイルではないようです。\n"), ""},
-      {"name too long: its rest is dropped", too_long + " 3\n", sjis(u8"ファイル名が長すぎます。\n"), "3"},
+      {"directory", dir.path(), sjis(u8"ファイル「") + dir.path() + sjis(u8"」：開けません。\n"),
+       ""},
+      {"device that never ends", "/dev/zero",
+       sjis(u8"ファイル「/dev/zero」：大きすぎます。レッスンファイルではないようです。\n"), ""},
+      {"name too long: its rest is dropped", too_long + " 3\n",
+       sjis(u8"ファイル名が長すぎます。\n"), "3"},
   };
   for (const Case& c : cases) {
     auto lessons = std::make_unique<Lessons>();
@@ -231,7 +254,8 @@ TEST(LoadExternalText, EachPassLoadsTheFileNamedInThatPass) {
   EXPECT_LT(x, doctor);
   EXPECT_LT(out.find(sjis(u8"準備がよければ何かにキーを押してください\n")), out.find(prompt))
       << "the file name is asked for once the ready prompt is answered";
-  EXPECT_EQ(out.find("x\n", x + prompt.size() + 2), std::string::npos) << "the first file's row is gone";
+  EXPECT_EQ(out.find("x\n", x + prompt.size() + 2), std::string::npos)
+      << "the first file's row is gone";
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ TEST(StartupCopy, FillsBuiltInSlotsAndNothingElse) {
     const SourceCategory& source = source_tables[c];
     EXPECT_EQ(std::memcmp(lessons->model[c], source.model->row, sizeof source.model->row), 0) << c;
     EXPECT_EQ(std::memcmp(lessons->type[c], source.type->row, sizeof source.type->row), 0) << c;
-    EXPECT_EQ(std::memcmp(lessons->english[c], source.english->row, sizeof source.english->row), 0) << c;
+    EXPECT_EQ(std::memcmp(lessons->english[c], source.english->row, sizeof source.english->row), 0)
+        << c;
     for (int r = model_rows; r < text_rows; ++r) {
       EXPECT_EQ(lessons->type[c][r][0], 0x55) << c << " row " << r;
       EXPECT_EQ(lessons->english[c][r][row_bytes - 1], 0x55) << c << " row " << r;
@@ -49,7 +50,8 @@ TEST(CategorySize, OnlyModelEndsACategory) {
   EXPECT_EQ(category_size(*lessons, external_category), 0);
   std::strcpy(lessons->model[external_category][0], "x");
   std::strcpy(lessons->model[external_category][1], "y");
-  EXPECT_EQ(category_size(*lessons, external_category), 2) << "empty type and english rows end nothing";
+  EXPECT_EQ(category_size(*lessons, external_category), 2)
+      << "empty type and english rows end nothing";
 }
 
 }  // namespace

@@ -41,9 +41,7 @@ TEST(Utf8Output, ConvertsCodePage932) {
   for (const Case& c : cases) EXPECT_EQ(convert(c.pieces), c.utf8) << c.name;
 }
 
-TEST(Utf8Output, FlushKeepsAWaitingLeadByte) {
-  EXPECT_EQ(convert({"a\x82"}, false), "a");
-}
+TEST(Utf8Output, FlushKeepsAWaitingLeadByte) { EXPECT_EQ(convert({"a\x82"}, false), "a"); }
 
 TEST(Utf8Output, LongOutputAcrossTheBuffer) {
   std::string sjis;

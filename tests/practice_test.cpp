@@ -13,13 +13,15 @@ namespace {
 using test::sjis;
 
 // The dialogue as the learner sees it, in code page 932.
-const std::string opening = sjis(u8"タイピングをはじめます。\n"
-                                 u8"日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力\n");
-const std::string start_prompts =
-    opening +
-    sjis(u8"文法の分野を選択してください？\n"
-         u8"主語(0),代名詞(1),動詞(2),比較文(3),不定詞(4),時間文(5),譲歩文(6),条件文(7),述語(8),関係詞(9)"
-         u8"結果文(a),目的文(b),目的語(c),特殊文(d),補語(e),分詞文(f),動名詞(g),否定文(h),外部文章(i)\n");
+const std::string opening = sjis(
+    u8"タイピングをはじめます。\n"
+    u8"日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力\n");
+const std::string start_prompts = opening + sjis(
+                                                u8"文法の分野を選択してください？\n"
+                                                u8"主語(0),代名詞(1),動詞(2),比較文(3),不定詞(4),"
+                                                u8"時間文(5),譲歩文(6),条件文(7),述語(8),関係詞(9)"
+                                                u8"結果文(a),目的文(b),目的語(c),特殊文(d),補語(e),"
+                                                u8"分詞文(f),動名詞(g),否定文(h),外部文章(i)\n");
 const std::string ready_prompt = sjis(u8"準備がよければ何かにキーを押してください\n");
 
 std::string result_line(int miss_j, int miss_e) {
@@ -150,8 +152,9 @@ TEST(Practice, EndOfInputAtAnyReadEndsWithALineEnd) {
       {"before the ready answer", "3b", start_prompts + ready_prompt + "\n"},
       {"in the ready wait", std::string("3b\0", 3), start_prompts + ready_prompt + "\n"},
       {"at the retry answer", "3bx", shown_pass(11) + "\n"},
-      {"in the drill", "1bx", start_prompts + ready_prompt + sjis(catalogue[11].sentences[0].japanese) +
-                                  "\n" + ascii(catalogue[11].sentences[0].english) + "\n\n"},
+      {"in the drill", "1bx",
+       start_prompts + ready_prompt + sjis(catalogue[11].sentences[0].japanese) + "\n" +
+           ascii(catalogue[11].sentences[0].english) + "\n\n"},
       {"after a key that is no key", "3Ax", start_prompts + ready_prompt + opening + "\n"},
   };
   for (const Case& c : cases) {

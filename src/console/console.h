@@ -19,13 +19,13 @@
 namespace gt {
 
 struct Console {
-  std::streambuf* in;        // standard input
-  std::streambuf* out;       // standard output
-  bool in_failed = false;    // input has ended; final: every later read gives false at once,
-                             // and `in` is then a stream that gives nothing
-  bool out_broken = false;   // a write was refused; final: every later write is dropped,
-                             // as `out` is then a stream that drops everything
-  bool written = false;      // bytes written since the last flush: a read flushes only then
+  std::streambuf* in;       // standard input
+  std::streambuf* out;      // standard output
+  bool in_failed = false;   // input has ended; final: every later read gives false at once,
+                            // and `in` is then a stream that gives nothing
+  bool out_broken = false;  // a write was refused; final: every later write is dropped,
+                            // as `out` is then a stream that drops everything
+  bool written = false;     // bytes written since the last flush: a read flushes only then
 };
 
 // One comparison turns away nearly every byte; a mask picks the six blanks among the rest.

@@ -35,7 +35,8 @@ constexpr std::array<Utf8Form, double_codes> utf8_forms = make_utf8_forms();
 constexpr auto lead_bases = [] {
   std::array<int, 256> bases{};
   for (int b = 0; b < 256; ++b) {
-    if (is_lead_byte(static_cast<unsigned char>(b))) bases[b] = double_index(static_cast<unsigned char>(b), 0x40) - 0x40;
+    if (is_lead_byte(static_cast<unsigned char>(b)))
+      bases[b] = double_index(static_cast<unsigned char>(b), 0x40) - 0x40;
   }
   return bases;
 }();

@@ -24,8 +24,8 @@ class StandardConsole {
 
  private:
   TextInput in_;
-  FdOutput out_;     // code page 932 as it is, when the build writes that
-  FdSink sink_;      // else UTF-8: converted by utf8_, written by sink_
+  FdOutput out_;  // code page 932 as it is, when the build writes that
+  FdSink sink_;   // else UTF-8: converted by utf8_, written by sink_
   Utf8Output utf8_;
   Console con_;
 };

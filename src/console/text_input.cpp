@@ -17,7 +17,8 @@ TextInput::int_type TextInput::underflow() {
   while (!ended_) {
     const long got = platform::read(fd_, raw_, sizeof raw_);
     // Most chunks hold neither byte: they are delivered as they are, without a copy.
-    if (got > 0 && !pending_cr_ && std::memchr(raw_, '\r', static_cast<std::size_t>(got)) == nullptr &&
+    if (got > 0 && !pending_cr_ &&
+        std::memchr(raw_, '\r', static_cast<std::size_t>(got)) == nullptr &&
         std::memchr(raw_, '\x1a', static_cast<std::size_t>(got)) == nullptr) {
       setg(raw_, raw_, raw_ + got);
       return traits_type::to_int_type(raw_[0]);

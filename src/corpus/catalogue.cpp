@@ -88,7 +88,7 @@ consteval SourceTable source_table(const Triple (&sentences)[N], const char8_t* 
 
 }  // namespace
 
-#define GT_SOURCE_TABLES(c, sentences)                                            \
+#define GT_SOURCE_TABLES(c, sentences)                                                \
   extern constexpr SourceTable model##c = source_table(sentences, &Triple::japanese); \
   extern constexpr SourceTable type##c = source_table(sentences, &Triple::romaji);    \
   extern constexpr SourceTable english##c = source_table(sentences, &Triple::english);
@@ -127,7 +127,7 @@ const SourceCategory source_tables[builtin_categories] = {
 };
 
 const Category catalogue[builtin_categories] = {
-    {'0', u8"主語", subject},      {'1', u8"代名詞", pronoun},   {'2', u8"動詞", gerund},
+    {'0', u8"主語", subject},      {'1', u8"代名詞", pronoun},    {'2', u8"動詞", gerund},
     {'3', u8"比較文", comparison}, {'4', u8"不定詞", infinitive}, {'5', u8"時間文", time},
     {'6', u8"譲歩文", concession}, {'7', u8"条件文", condition},  {'8', u8"述語", predicate},
     {'9', u8"関係詞", relative},   {'a', u8"結果文", result},     {'b', u8"目的文", purpose},

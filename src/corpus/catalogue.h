@@ -20,8 +20,8 @@ struct Triple {
 };
 
 struct Category {
-  char key;               // typed at the category prompt
-  const char8_t* label;   // shown at the category prompt
+  char key;              // typed at the category prompt
+  const char8_t* label;  // shown at the category prompt
   std::span<const Triple> sentences;
 };
 

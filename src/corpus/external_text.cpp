@@ -41,10 +41,14 @@ LessonFault store_row(const char* line, std::size_t n, bool utf8, char* row) {
   const Utf8Result r = utf8_to_cp932(line, n, row, max_text_bytes);
   row[r.written] = '\0';
   switch (r.status) {
-    case Utf8Status::ok: return LessonFault::none;
-    case Utf8Status::too_long: return LessonFault::overlong_row;
-    case Utf8Status::unmappable: return LessonFault::unmappable;
-    case Utf8Status::invalid_utf8: return LessonFault::invalid_utf8;
+    case Utf8Status::ok:
+      return LessonFault::none;
+    case Utf8Status::too_long:
+      return LessonFault::overlong_row;
+    case Utf8Status::unmappable:
+      return LessonFault::unmappable;
+    case Utf8Status::invalid_utf8:
+      return LessonFault::invalid_utf8;
   }
   return LessonFault::invalid_utf8;
 }
@@ -77,8 +81,10 @@ LessonResult fill_slot(const char* data, std::size_t n, Lessons& lessons) {
     if (length > 0 && line[0] == ';') {
       if (!marker_fits(line, length, utf8)) return fault(LessonFault::overlong_row);
       if (block == japanese && rows[japanese] == 0) return fault(LessonFault::no_japanese);
-      if (block == romaji && rows[romaji] != rows[japanese]) return fault(LessonFault::romaji_count);
-      if (block == english && rows[english] != rows[japanese]) return fault(LessonFault::english_count);
+      if (block == romaji && rows[romaji] != rows[japanese])
+        return fault(LessonFault::romaji_count);
+      if (block == english && rows[english] != rows[japanese])
+        return fault(LessonFault::english_count);
       ++block;
       continue;
     }
@@ -136,22 +142,38 @@ const char* fault_text(LessonFault fault) {
   static constexpr auto nul_byte = cp932(u8"ＮＵＬ文字があります。");
   static constexpr auto extra_lines = cp932(u8"英語の段落のあとに余分な行があります。");
   switch (fault) {
-    case LessonFault::none: return "";
-    case LessonFault::cannot_open: return cannot_open.c_str();
-    case LessonFault::name_too_long: return name_too_long.c_str();
-    case LessonFault::too_large: return too_large.c_str();
-    case LessonFault::no_japanese: return no_japanese.c_str();
-    case LessonFault::too_many_rows: return too_many_rows.c_str();
-    case LessonFault::overlong_row: return overlong_row.c_str();
-    case LessonFault::empty_japanese_row: return empty_japanese_row.c_str();
-    case LessonFault::romaji_count: return romaji_count.c_str();
-    case LessonFault::english_count: return english_count.c_str();
-    case LessonFault::missing_romaji: return missing_romaji.c_str();
-    case LessonFault::missing_english: return missing_english.c_str();
-    case LessonFault::unmappable: return unmappable.c_str();
-    case LessonFault::invalid_utf8: return invalid_utf8.c_str();
-    case LessonFault::nul_byte: return nul_byte.c_str();
-    case LessonFault::extra_lines: return extra_lines.c_str();
+    case LessonFault::none:
+      return "";
+    case LessonFault::cannot_open:
+      return cannot_open.c_str();
+    case LessonFault::name_too_long:
+      return name_too_long.c_str();
+    case LessonFault::too_large:
+      return too_large.c_str();
+    case LessonFault::no_japanese:
+      return no_japanese.c_str();
+    case LessonFault::too_many_rows:
+      return too_many_rows.c_str();
+    case LessonFault::overlong_row:
+      return overlong_row.c_str();
+    case LessonFault::empty_japanese_row:
+      return empty_japanese_row.c_str();
+    case LessonFault::romaji_count:
+      return romaji_count.c_str();
+    case LessonFault::english_count:
+      return english_count.c_str();
+    case LessonFault::missing_romaji:
+      return missing_romaji.c_str();
+    case LessonFault::missing_english:
+      return missing_english.c_str();
+    case LessonFault::unmappable:
+      return unmappable.c_str();
+    case LessonFault::invalid_utf8:
+      return invalid_utf8.c_str();
+    case LessonFault::nul_byte:
+      return nul_byte.c_str();
+    case LessonFault::extra_lines:
+      return extra_lines.c_str();
   }
   return "";
 }

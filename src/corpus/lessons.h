@@ -11,7 +11,8 @@ inline constexpr int category_slots = 20;
 inline constexpr int builtin_categories = 18;
 inline constexpr int external_category = 18;
 inline constexpr int model_rows = 24;  // the capacity of a category
-inline constexpr int text_rows = 30;   // `type` and `english` have room to spare; rows 24-29 stay unused
+// `type` and `english` have room to spare: their rows 24-29 stay unused.
+inline constexpr int text_rows = 30;
 inline constexpr int row_bytes = 100;  // a text of at most 99 bytes and its NUL
 inline constexpr int max_text_bytes = row_bytes - 1;
 
@@ -19,9 +20,9 @@ using Row = char[row_bytes];
 
 // A value-initialised Lessons (all zero) is the state before start-up: every category is empty.
 struct Lessons {
-  Row model[category_slots][model_rows];    // Japanese, code page 932
-  Row type[category_slots][text_rows];      // romaji, ASCII
-  Row english[category_slots][text_rows];   // English, ASCII
+  Row model[category_slots][model_rows];   // Japanese, code page 932
+  Row type[category_slots][text_rows];     // romaji, ASCII
+  Row english[category_slots][text_rows];  // English, ASCII
 };
 
 // Fills slots 0-17 of all three tables, all 100 bytes of rows 0-23, from the built-in source

@@ -23,7 +23,8 @@ void report_miss(Console& con, char typed, const char* rest, int& counter) {
 // The learner's "si" or "ti" for the row's "shi" or "thi": the 's' or 't' has matched already
 // and the typed 'i' meets the row's 'h'.
 bool short_form(const char* row, const char* at, char typed) {
-  return typed == 'i' && at[0] == 'h' && at[1] == 'i' && at != row && (at[-1] == 's' || at[-1] == 't');
+  return typed == 'i' && at[0] == 'h' && at[1] == 'i' && at != row &&
+         (at[-1] == 's' || at[-1] == 't');
 }
 
 // From a typed character that differs from the one expected at `at` on: reports and counts each
