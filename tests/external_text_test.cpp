@@ -202,6 +202,7 @@ TEST(LoadExternalText, FaultsAreReportedInOneLine) {
   const std::string bad = dir.write("bad.txt", "a\nb\n;\na\n;\nA\nB\n");
   const std::string missing = dir.path() + "/missing.txt";
   const std::string too_long(name_capacity + 10, 'n');
+  const std::string huge = dir.write("huge.txt", std::string(max_lesson_bytes + 1, 'x'));
   struct Case {
     const char* name;
     std::string input;
@@ -214,8 +215,14 @@ TEST(LoadExternalText, FaultsAreReportedInOneLine) {
       {"missing file", missing, sjis(u8"ファイル「") + missing + sjis(u8"」：開けません。\n"), ""},
       {"directory", dir.path(), sjis(u8"ファイル「") + dir.path() + sjis(u8"」：開けません。\n"),
        ""},
+      {"larger than any lesson", huge,
+       sjis(u8"ファイル「") + huge +
+           sjis(u8"」：大きすぎます。レッスンファイルではないようです。\n"),
+       ""},
+#ifndef _WIN32
       {"device that never ends", "/dev/zero",
        sjis(u8"ファイル「/dev/zero」：大きすぎます。レッスンファイルではないようです。\n"), ""},
+#endif
       {"name too long: its rest is dropped", too_long + " 3\n",
        sjis(u8"ファイル名が長すぎます。\n"), "3"},
   };
