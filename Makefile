@@ -1,10 +1,13 @@
 # The two commands of the README: `make run` builds and starts the program, `make test` builds
 # and runs every test. Both use CMake underneath; BUILD_DIR and CMAKE_FLAGS can be overridden.
+# `make install` installs the program, its manual page and the sample lessons under PREFIX.
 BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test clean
+PREFIX ?= /usr/local
+
+.PHONY: all build run test install clean
 
 all: build
 
@@ -17,6 +20,9 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD_DIR)
