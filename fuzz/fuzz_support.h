@@ -12,6 +12,8 @@
 
 namespace gt::fuzz {
 
+inline std::string sandbox_path() { return "/tmp/gt-fuzz-" + std::to_string(::getpid()) + ".txt"; }
+
 // Discards everything written, through a small buffer so that writing stays cheap.
 class Sink : public std::streambuf {
  public:
@@ -36,9 +38,13 @@ class Source : public std::streambuf {
   }
 };
 
-// Makes a file for the sandbox to open and points the platform layer at it.
+// Makes a file for the sandbox to open and points the platform layer at it; the file goes when
+// the fuzzer ends.
 inline const char* make_sandbox_file(const std::string& bytes) {
-  static std::string path = "/tmp/gt-fuzz-" + std::to_string(::getpid()) + ".txt";
+  static std::string path = [] {
+    std::atexit([] { std::remove(sandbox_path().c_str()); });
+    return sandbox_path();
+  }();
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) std::abort();
   std::fwrite(bytes.data(), 1, bytes.size(), f);

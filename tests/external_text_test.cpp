@@ -11,6 +11,10 @@
 #include "practice.h"
 #include "test_support.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace gt {
 namespace {
 
@@ -25,6 +29,12 @@ std::string read_whole(const std::string& path) {
 
 const std::string good_utf8 = read_whole(GT_EXAMPLES_DIR "/lesson-utf8.txt");
 const std::string good_cp932 = read_whole(GT_EXAMPLES_DIR "/lesson-cp932.txt");
+
+// What read_byte delivers of a file: CR LF as LF.
+std::string text_mode(std::string bytes) {
+  for (std::size_t k; (k = bytes.find("\r\n")) != std::string::npos;) bytes.erase(k, 1);
+  return bytes;
+}
 
 // n Japanese rows and their blocks, in code page 932.
 std::string lesson(int n, const std::string& japanese = sjis(u8"あ")) {
@@ -51,7 +61,7 @@ TEST(ParseLesson, SoundFiles) {
   } cases[] = {
       {"UTF-8 sample", good_utf8, 3},
       {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + good_utf8, 3},
-      {"code page 932 sample (CR LF read as LF)", good_utf8, 3},
+      {"code page 932 sample", text_mode(good_cp932), 3},
       {"closing ';' line", good_utf8 + "; end\n", 3},
       {"empty lines after the closing ';' line", good_utf8 + ";\n\n\n", 3},
       {"no final line end", good_utf8.substr(0, good_utf8.size() - 1), 3},
@@ -79,8 +89,7 @@ TEST(ParseLesson, BothEncodingsGiveTheSameRows) {
   auto from_utf8 = std::make_unique<Lessons>();
   auto from_cp932 = std::make_unique<Lessons>();
   ASSERT_EQ(parse_lesson(good_utf8.data(), good_utf8.size(), *from_utf8).fault, LessonFault::none);
-  std::string cp932 = good_cp932;  // what read_byte delivers: CR LF as LF
-  for (std::size_t k; (k = cp932.find("\r\n")) != std::string::npos;) cp932.erase(k, 1);
+  const std::string cp932 = text_mode(good_cp932);
   ASSERT_EQ(parse_lesson(cp932.data(), cp932.size(), *from_cp932).fault, LessonFault::none);
   for (int k = 0; k < 4; ++k) {
     EXPECT_STREQ(from_utf8->model[external_category][k], from_cp932->model[external_category][k]);
@@ -131,6 +140,13 @@ TEST(ParseLesson, FaultsNameTheirLineAndLeaveTheCategoryEmpty) {
        LessonFault::invalid_utf8, 3},
       {"NUL in a row", std::string("a\n;\nb\0c\n;\nA\n", 11), LessonFault::nul_byte, 3},
       {"text after the English block", "a\n;\na\n;\nA\n;\nmore\n", LessonFault::extra_lines, 7},
+      {"full-width letters to type", "\xE3\x81\x82\n;\n\xEF\xBD\x81\n;\nA\n",
+       LessonFault::untypeable, 3},
+      {"code page 932 to type", "\x82\xa0\n;\na\n;\n\x82\x60\n", LessonFault::untypeable, 5},
+      {"escape byte to type", "x\n;\na\x1b[2J\n;\nA\n", LessonFault::untypeable, 3},
+      {"label code page 932 lacks",
+       "\xE3\x81\x82\n;\xC3\xA9" + std::string(300, 'x') + "\na\n;\nA\n", LessonFault::unmappable,
+       2},
   };
   for (const Case& c : cases) {
     auto lessons = std::make_unique<Lessons>();
@@ -184,6 +200,24 @@ TEST(LoadExternalText, ReadsInTextMode) {
   EXPECT_STREQ(lessons->english[external_category][0], "B");
 }
 
+TEST(LoadExternalText, TheLargestLessonLoads) {
+  // Every line as long as it may be: 99 half-width katakana (297 bytes of UTF-8) for a Japanese
+  // row, 99 bytes for the others, and labels of 99 half-width katakana.
+  std::string katakana;
+  for (int k = 0; k < max_text_bytes; ++k) katakana += "\xEF\xBD\xB1";  // ｱ
+  std::string bytes = "\xEF\xBB\xBF";
+  for (int block = 0; block < 3; ++block) {
+    for (int r = 0; r < model_rows; ++r)
+      bytes += (block == 0 ? katakana : std::string(max_text_bytes, 'a')) + "\n";
+    bytes += ";" + katakana.substr(3) + "\n";
+  }
+  test::TempDir dir;
+  const std::string path = dir.write("largest.txt", bytes);
+  auto lessons = std::make_unique<Lessons>();
+  EXPECT_EQ(load(path, *lessons).output, prompt);
+  EXPECT_EQ(category_size(*lessons, external_category), model_rows);
+}
+
 TEST(LoadExternalText, LongPathsWork) {
   test::TempDir dir;
   std::string folder = dir.path();
@@ -223,6 +257,8 @@ TEST(LoadExternalText, FaultsAreReportedInOneLine) {
       {"device that never ends", "/dev/zero",
        sjis(u8"ファイル「/dev/zero」：大きすぎます。レッスンファイルではないようです。\n"), ""},
 #endif
+      {"name typed in UTF-8 is shown legibly", dir.path() + "/\xE3\x83\xAC.txt",
+       sjis(u8"ファイル「") + dir.path() + sjis(u8"/レ.txt」：開けません。\n"), ""},
       {"name too long: its rest is dropped", too_long + " 3\n",
        sjis(u8"ファイル名が長すぎます。\n"), "3"},
   };
@@ -236,6 +272,17 @@ TEST(LoadExternalText, FaultsAreReportedInOneLine) {
     EXPECT_EQ(category_size(*lessons, external_category), 0) << c.name;
   }
 }
+
+#ifndef _WIN32
+TEST(LoadExternalText, AFifoWithoutWriterDoesNotHoldTheProgramUp) {
+  test::TempDir dir;
+  const std::string fifo = dir.path() + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  auto lessons = std::make_unique<Lessons>();
+  EXPECT_EQ(load(fifo, *lessons).output,
+            prompt + sjis(u8"ファイル「") + fifo + sjis(u8"」：日本語の文がありません。\n"));
+}
+#endif
 
 TEST(LoadExternalText, EndOfInputWhileTheNameIsRead) {
   auto lessons = std::make_unique<Lessons>();

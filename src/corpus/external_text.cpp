@@ -53,11 +53,20 @@ LessonFault store_row(const char* line, std::size_t n, bool utf8, char* row) {
   return LessonFault::invalid_utf8;
 }
 
-// The length of a ';' line in code page 932, which bounds it like a row.
-bool marker_fits(const char* line, std::size_t n, bool utf8) {
-  if (!utf8) return n <= static_cast<std::size_t>(max_text_bytes);
+// A ';' line is held to the rules of a row, though nothing keeps it.
+LessonFault check_marker(const char* line, std::size_t n, bool utf8) {
   char scratch[row_bytes];
-  return utf8_to_cp932(line, n, scratch, max_text_bytes).status != Utf8Status::too_long;
+  return store_row(line, n, utf8, scratch);
+}
+
+// Romaji and English rows are typed, and what a learner types is compared byte for byte: only
+// printable ASCII and the tab can be typed as they are stored on every console.
+bool typeable(const char* row) {
+  for (; *row != '\0'; ++row) {
+    const auto b = static_cast<unsigned char>(*row);
+    if ((b < 0x20 && b != '\t') || b > 0x7E) return false;
+  }
+  return true;
 }
 
 LessonResult fill_slot(const char* data, std::size_t n, Lessons& lessons) {
@@ -79,7 +88,8 @@ LessonResult fill_slot(const char* data, std::size_t n, Lessons& lessons) {
       continue;
     }
     if (length > 0 && line[0] == ';') {
-      if (!marker_fits(line, length, utf8)) return fault(LessonFault::overlong_row);
+      const LessonFault marker = check_marker(line, length, utf8);
+      if (marker != LessonFault::none) return fault(marker);
       if (block == japanese && rows[japanese] == 0) return fault(LessonFault::no_japanese);
       if (block == romaji && rows[romaji] != rows[japanese])
         return fault(LessonFault::romaji_count);
@@ -101,6 +111,7 @@ LessonResult fill_slot(const char* data, std::size_t n, Lessons& lessons) {
     const LessonFault stored = store_row(line, length, utf8, row);
     if (stored != LessonFault::none) return fault(stored);
     if (block == japanese && row[0] == '\0') return fault(LessonFault::empty_japanese_row);
+    if (block != japanese && !typeable(row)) return fault(LessonFault::untypeable);
     ++rows[block];
   }
   // The file has ended; only the English block's ';' line may be missing.
@@ -141,6 +152,8 @@ const char* fault_text(LessonFault fault) {
   static constexpr auto invalid_utf8 = cp932(u8"ＵＴＦ－８として読めない文字があります。");
   static constexpr auto nul_byte = cp932(u8"ＮＵＬ文字があります。");
   static constexpr auto extra_lines = cp932(u8"英語の段落のあとに余分な行があります。");
+  static constexpr auto untypeable =
+      cp932(u8"ローマ字と英語の行に使えるのは半角の英数字と記号だけです。");
   switch (fault) {
     case LessonFault::none:
       return "";
@@ -174,15 +187,35 @@ const char* fault_text(LessonFault fault) {
       return nul_byte.c_str();
     case LessonFault::extra_lines:
       return extra_lines.c_str();
+    case LessonFault::untypeable:
+      return untypeable.c_str();
   }
   return "";
+}
+
+// The name as typed goes out through the code page 932 output like every text. A name typed on
+// a UTF-8 terminal is therefore converted first, told apart by the rule for lesson files (valid
+// UTF-8 with bytes from 0x80 up); any other name is written as it is.
+void write_name(Console& con, const char* name) {
+  static char shown[name_capacity];
+  const std::size_t n = std::strlen(name);
+  bool bom = false;
+  if (is_utf8_file(name, n, bom) && !bom) {
+    const Utf8Result r = utf8_to_cp932(name, n, shown, sizeof shown - 1);
+    if (r.status == Utf8Status::ok) {
+      shown[r.written] = '\0';
+      write_text(con, shown);
+      return;
+    }
+  }
+  write_text(con, name);
 }
 
 // One line: ファイル「name」の12行目：fault  (the name and the line where there are any).
 void report(Console& con, const char* name, const LessonResult& result) {
   if (result.fault != LessonFault::name_too_long) {
     write_text(con, file_open.c_str());
-    write_text(con, name);
+    write_name(con, name);
     write_text(con, file_close.c_str());
     if (result.line > 0) {
       write_text(con, line_open.c_str());

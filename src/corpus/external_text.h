@@ -10,9 +10,11 @@
 //   ;                       <- may be left out at the end of the file
 //
 // A row or a ';' line holds at most 99 bytes in code page 932; an empty romaji or English row has
-// nothing to type. A file in code page 932 is stored byte for byte. A file that is valid UTF-8
-// and holds bytes from 0x80 up, or that starts with a UTF-8 byte-order mark, is UTF-8: it is
-// converted to code page 932 while loading, and the limits apply to the converted rows.
+// nothing to type. Romaji and English rows hold printable ASCII only (and tabs), since that is
+// what every console delivers as it is when typed. A file in code page 932 is stored byte for byte.
+// A file that is valid UTF-8 and holds bytes from 0x80 up, or that starts with a UTF-8 byte-order
+// mark, is UTF-8: it is converted to code page 932 while loading, and the limits apply to the
+// converted rows.
 #pragma once
 
 #include <cstddef>
@@ -25,11 +27,10 @@ namespace gt {
 // The room for a typed file name: a real path, not only a short name.
 inline constexpr int name_capacity = 4096;
 
-// The most bytes a sound lesson file can hold: three full blocks of UTF-8 rows, each row up to
-// three times 99 bytes (a half-width katakana is three bytes in UTF-8), their ';' lines, and a
-// byte-order mark. Reading stops after one byte more.
-inline constexpr std::size_t max_lesson_bytes =
-    3 + 3 * model_rows * (3 * max_text_bytes + 1) + 3 * (max_text_bytes + 1);
+// The most bytes three full blocks can hold: a byte-order mark, 24 rows and a ';' line for each
+// block, every line up to three times 99 bytes (a half-width katakana is three bytes in UTF-8)
+// and its line end. Reading stops after one byte more.
+inline constexpr std::size_t max_lesson_bytes = 3 + 3 * (model_rows + 1) * (3 * max_text_bytes + 1);
 
 enum class LessonFault {
   none,
@@ -48,6 +49,7 @@ enum class LessonFault {
   invalid_utf8,        // a file with a byte-order mark that is not UTF-8 further on
   nul_byte,            // a NUL would cut the row short
   extra_lines,         // text after the English block's ';' line
+  untypeable,          // a romaji or English row with a byte that is not printable ASCII
 };
 
 struct LessonResult {
