@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Compares each catalogue romaji with an independent reading of its Japanese sentence.
 
-Run from the project root:  python3 tools/check_romaji.py [src/corpus/catalogue/NN_name.inc ...]
+Run from the project root:  python3 tools/check_romaji.py [FILE ...]
+FILE is a catalogue file (src/corpus/catalogue/NN_name.inc) or a UTF-8 lesson file (*.txt: the
+Japanese rows, a ';' line, the romaji rows, a ';' line, the English rows); without FILE, every
+catalogue file and every lesson under lessons/.
 Needs mecab with a dictionary (Debian: apt-get install mecab mecab-ipadic-utf8).
 
 mecab's reading of each sentence is spelled in the catalogue's romaji (particles as written,
@@ -110,13 +113,32 @@ def same(written, read):
     return written == read or re.sub(r"nn(?=[^aiueoy])", "n", read) == written
 
 
+def lesson_triples(text):
+    """The (Japanese, romaji, English) triples of a lesson file's text."""
+    blocks = [[]]
+    for line in text.lstrip("\ufeff").splitlines():
+        if line.startswith(";"):
+            blocks.append([])
+        elif len(blocks) <= 3:
+            blocks[-1].append(line)
+    blocks = (blocks + [[], [], []])[:3]
+    return list(zip(*blocks))
+
+
+def triples(path):
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    if path.endswith(".txt"):
+        return lesson_triples(text)
+    return re.findall(r'\{u8"([^"]*)",\s*u8"([^"]*)",\s*u8"([^"]*)"\}', text)
+
+
 def main():
-    files = sys.argv[1:] or sorted(glob.glob(os.path.join(ROOT, "src/corpus/catalogue/*.inc")))
+    files = sys.argv[1:] or (sorted(glob.glob(os.path.join(ROOT, "src/corpus/catalogue/*.inc"))) +
+                             sorted(glob.glob(os.path.join(ROOT, "lessons/*.txt"))))
     differences = 0
     for path in files:
-        with open(path, encoding="utf-8") as f:
-            text = f.read()
-        stanzas = re.findall(r'\{u8"([^"]*)",\s*u8"([^"]*)",\s*u8"([^"]*)"\}', text)
+        stanzas = triples(path)
         for (japanese, romaji, _), reading in zip(stanzas, readings([s[0] for s in stanzas])):
             spelled = spell(reading)
             if not same(romaji, spelled):
