@@ -2,16 +2,18 @@
 #include "console/platform.h"
 #include "console/standard_console.h"
 #include "corpus/lessons.h"
-#include "practice.h"
+#include "dialogue/external_text.h"
+#include "dialogue/practice.h"
 
 int main() {
   gt::platform::start();
-  // Both live for the whole run; static storage keeps 170 KB of tables off the stack.
+  // All of them live for the whole run; static storage keeps 200 KB of tables off the stack.
   static gt::StandardConsole console;
   static gt::Lessons lessons;
+  static gt::LessonBuffers buffers;
   int miss_j = 0;
   int miss_e = 0;
-  const int status = gt::run_program(console.console(), lessons, miss_j, miss_e);
+  gt::run_program(console.console(), lessons, buffers, miss_j, miss_e);
   console.finish();
-  return status;
+  return 0;
 }

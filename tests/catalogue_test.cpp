@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "console/cp932.h"
+#include "encoding/cp932.h"
 #include "test_support.h"
 
 namespace gt {
@@ -161,8 +161,6 @@ TEST(Catalogue, EveryCategoryAndEveryTriple) {
     const Category& category = catalogue[c];
     const Expected& want = expected[c];
     SCOPED_TRACE("category " + std::to_string(c));
-    EXPECT_EQ(category.key, "0123456789abcdefgh"[c]);
-    EXPECT_EQ(text(category.label), text(want.label));
     ASSERT_EQ(static_cast<int>(category.sentences.size()), want.count);
     const Triple& first = category.sentences[0];
     EXPECT_EQ(text(first.japanese), text(want.example.japanese));

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "console/files.h"
+#include "console/streams.h"
 #include "test_support.h"
 
 namespace gt {
@@ -43,23 +44,25 @@ TEST(ReadNonblank, SkipsTheSixBlanksOnly) {
     EXPECT_EQ(test::hex(read_all(c.input)), test::hex(c.delivered)) << c.name;
 }
 
-TEST(ReadNonblank, FlushesPendingOutputBeforeEachReadWhileInputIsGood) {
-  FakeConsole fake("ab");
+TEST(ReadNonblank, OutputReachesTheScreenBeforeAReadWaitsAndOnlyThen) {
+  FakeConsole fake("ab\n\ncd\n");
   char v = '?';
   write_text(fake.con, "prompt:");
-  ASSERT_TRUE(read_nonblank(fake.con, v));
+  ASSERT_TRUE(read_nonblank(fake.con, v));  // waits for the first line: flushed first
   EXPECT_EQ(fake.flushes(), 1);
+  for (int k = 0; k < 3; ++k) write_text(fake.con, "x miss\n");
+  ASSERT_TRUE(read_nonblank(fake.con, v));  // 'b' is waiting already: no flush
+  EXPECT_EQ(fake.flushes(), 1);
+  ASSERT_TRUE(read_nonblank(fake.con, v));  // the blank line and "cd" wait: flushed
+  EXPECT_EQ(v, 'c');
+  EXPECT_EQ(fake.unseen_waits(), 0);
   ASSERT_TRUE(read_nonblank(fake.con, v));
-  EXPECT_EQ(fake.flushes(), 1) << "nothing written since: nothing to flush";
-  write_char(fake.con, 'x');
-  EXPECT_FALSE(read_nonblank(fake.con, v));  // ends now: flushed first
-  EXPECT_EQ(fake.flushes(), 2);
-  EXPECT_EQ(v, 'b');
   write_char(fake.con, 'y');
-  EXPECT_FALSE(read_nonblank(fake.con, v));  // failed input: false at once, no flush
-  EXPECT_EQ(fake.flushes(), 2);
-  EXPECT_EQ(v, 'b');
-  EXPECT_EQ(fake.output(), "prompt:xy");
+  EXPECT_FALSE(read_nonblank(fake.con, v));  // ends now
+  EXPECT_FALSE(read_nonblank(fake.con, v));  // failed input: false at once, nothing waits
+  EXPECT_EQ(v, 'd');
+  EXPECT_EQ(fake.unseen_waits(), 0);
+  EXPECT_EQ(fake.output(), "prompt:x miss\nx miss\nx miss\ny");
 }
 
 TEST(ReadWord, CapacityBlanksAndEnd) {

@@ -1,4 +1,4 @@
-#include "console/cp932.h"
+#include "encoding/cp932.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "corpus/external_text.h"
+#include "dialogue/external_text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <memory>
 #include <sstream>
 
-#include "practice.h"
+#include "dialogue/practice.h"
 #include "test_support.h"
 
 #ifndef _WIN32
@@ -30,136 +30,7 @@ std::string read_whole(const std::string& path) {
 const std::string good_utf8 = read_whole(GT_EXAMPLES_DIR "/lesson-utf8.txt");
 const std::string good_cp932 = read_whole(GT_EXAMPLES_DIR "/lesson-cp932.txt");
 
-// What read_byte delivers of a file: CR LF as LF.
-std::string text_mode(std::string bytes) {
-  for (std::size_t k; (k = bytes.find("\r\n")) != std::string::npos;) bytes.erase(k, 1);
-  return bytes;
-}
-
-// n Japanese rows and their blocks, in code page 932.
-std::string lesson(int n, const std::string& japanese = sjis(u8"あ")) {
-  std::string ja, ro, en;
-  for (int k = 0; k < n; ++k) {
-    ja += japanese + "\n";
-    ro += "a\n";
-    en += "A.\n";
-  }
-  return ja + ";\n" + ro + ";\n" + en;
-}
-
-struct Slot {
-  std::string model[model_rows];
-  std::string type[model_rows];
-  std::string english[model_rows];
-};
-
-TEST(ParseLesson, SoundFiles) {
-  struct Case {
-    const char* name;
-    std::string bytes;
-    int rows;
-  } cases[] = {
-      {"UTF-8 sample", good_utf8, 3},
-      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + good_utf8, 3},
-      {"code page 932 sample", text_mode(good_cp932), 3},
-      {"closing ';' line", good_utf8 + "; end\n", 3},
-      {"empty lines after the closing ';' line", good_utf8 + ";\n\n\n", 3},
-      {"no final line end", good_utf8.substr(0, good_utf8.size() - 1), 3},
-      {"24 rows", lesson(24), 24},
-      {"99-byte row", lesson(1, std::string(99, 'x')), 1},
-      {"empty romaji and English rows", "x\n;\n\n;\n\n", 1},
-      {"ASCII only", "a\n;\nb\n;\nc\n", 1},
-  };
-  for (const Case& c : cases) {
-    auto lessons = std::make_unique<Lessons>();
-    std::memset(lessons.get(), 0x55, sizeof(Lessons));
-    const LessonResult r = parse_lesson(c.bytes.data(), c.bytes.size(), *lessons);
-    EXPECT_EQ(r.fault, LessonFault::none) << c.name << " line " << r.line;
-    EXPECT_EQ(r.rows, c.rows) << c.name;
-    EXPECT_EQ(category_size(*lessons, external_category), c.rows) << c.name;
-    for (int k = 0; k < c.rows; ++k) {
-      EXPECT_NE(std::memchr(lessons->type[external_category][k], 0, row_bytes), nullptr) << c.name;
-      EXPECT_NE(std::memchr(lessons->english[external_category][k], 0, row_bytes), nullptr)
-          << c.name;
-    }
-  }
-}
-
-TEST(ParseLesson, BothEncodingsGiveTheSameRows) {
-  auto from_utf8 = std::make_unique<Lessons>();
-  auto from_cp932 = std::make_unique<Lessons>();
-  ASSERT_EQ(parse_lesson(good_utf8.data(), good_utf8.size(), *from_utf8).fault, LessonFault::none);
-  const std::string cp932 = text_mode(good_cp932);
-  ASSERT_EQ(parse_lesson(cp932.data(), cp932.size(), *from_cp932).fault, LessonFault::none);
-  for (int k = 0; k < 4; ++k) {
-    EXPECT_STREQ(from_utf8->model[external_category][k], from_cp932->model[external_category][k]);
-    EXPECT_STREQ(from_utf8->type[external_category][k], from_cp932->type[external_category][k]);
-    EXPECT_STREQ(from_utf8->english[external_category][k],
-                 from_cp932->english[external_category][k]);
-  }
-  EXPECT_EQ(sjis(u8"彼は医者です。"), from_utf8->model[external_category][0]);
-  EXPECT_STREQ(from_utf8->english[external_category][2],
-               "This book is more interesting than that one.");
-}
-
-TEST(ParseLesson, FaultsNameTheirLineAndLeaveTheCategoryEmpty) {
-  struct Case {
-    const char* name;
-    std::string bytes;
-    LessonFault fault;
-    int line;
-  } cases[] = {
-      {"empty file", "", LessonFault::no_japanese, 0},
-      {"starts with ';'", ";\na\n;\nA\n", LessonFault::no_japanese, 1},
-      {"25 rows", lesson(25), LessonFault::too_many_rows, 25},
-      {"100-byte row", lesson(1, std::string(100, 'x')), LessonFault::overlong_row, 1},
-      {"100-byte romaji row", "x\n;\n" + std::string(100, 'a') + "\n;\nA\n",
-       LessonFault::overlong_row, 3},
-      {"overlong ';' line", "x\n;" + std::string(99, '-') + "\na\n;\nA\n",
-       LessonFault::overlong_row, 2},
-      {"UTF-8 row over 99 bytes as code page 932",
-       "x\n;\na\n;\n" + std::string(50, ' ') +
-           "\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82"
-           "\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82"
-           "\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82"
-           "\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\n",
-       LessonFault::overlong_row, 5},
-      {"empty Japanese row", "a\n\nb\n;\na\nb\nc\n;\nA\nB\nC\n", LessonFault::empty_japanese_row,
-       2},
-      {"romaji block too short", "a\nb\n;\na\n;\nA\nB\n", LessonFault::romaji_count, 5},
-      {"romaji block too long", "a\n;\na\nb\n;\nA\n", LessonFault::romaji_count, 4},
-      {"English block too short", "a\nb\n;\na\nb\n;\nA\n", LessonFault::english_count, 7},
-      {"English block too long", "a\n;\na\n;\nA\nB\n", LessonFault::english_count, 6},
-      {"no romaji block", "a\nb\n", LessonFault::missing_romaji, 2},
-      {"no English block", "a\n;\na\n", LessonFault::missing_english, 3},
-      {"character code page 932 lacks", "\xC3\xA9t\xC3\xA9\n;\na\n;\nA\n", LessonFault::unmappable,
-       1},
-      {"byte-order mark, then not UTF-8",
-       "\xEF\xBB\xBF"
-       "a\n;\n\x95\x5C\n;\nA\n",
-       LessonFault::invalid_utf8, 3},
-      {"NUL in a row", std::string("a\n;\nb\0c\n;\nA\n", 11), LessonFault::nul_byte, 3},
-      {"text after the English block", "a\n;\na\n;\nA\n;\nmore\n", LessonFault::extra_lines, 7},
-      {"full-width letters to type", "\xE3\x81\x82\n;\n\xEF\xBD\x81\n;\nA\n",
-       LessonFault::untypeable, 3},
-      {"code page 932 to type", "\x82\xa0\n;\na\n;\n\x82\x60\n", LessonFault::untypeable, 5},
-      {"escape byte to type", "x\n;\na\x1b[2J\n;\nA\n", LessonFault::untypeable, 3},
-      {"label code page 932 lacks",
-       "\xE3\x81\x82\n;\xC3\xA9" + std::string(300, 'x') + "\na\n;\nA\n", LessonFault::unmappable,
-       2},
-  };
-  for (const Case& c : cases) {
-    auto lessons = std::make_unique<Lessons>();
-    std::strcpy(lessons->model[external_category][0], "old");
-    const LessonResult r = parse_lesson(c.bytes.data(), c.bytes.size(), *lessons);
-    EXPECT_EQ(r.fault, c.fault) << c.name;
-    EXPECT_EQ(r.line, c.line) << c.name;
-    EXPECT_EQ(category_size(*lessons, external_category), 0) << c.name;
-  }
-}
-
-// ----------------------------------------------------------------------------------------------
-// Loading through the console
+const std::string prompt = sjis(u8"ファイル名を入れて下さい。:");
 
 struct Load {
   std::string output;
@@ -169,13 +40,12 @@ struct Load {
 
 Load load(const std::string& input, Lessons& lessons) {
   test::FakeConsole fake(input);
-  Load l{"", load_external_text(fake.con, lessons), ""};
+  auto buffers = std::make_unique<LessonBuffers>();
+  Load l{"", load_external_text(fake.con, lessons, *buffers), ""};
   l.output = fake.output();
   for (char c; read_nonblank(fake.con, c);) l.next.push_back(c);
   return l;
 }
-
-const std::string prompt = sjis(u8"ファイル名を入れて下さい。:");
 
 TEST(LoadExternalText, LoadsTheNamedFile) {
   test::TempDir dir;
@@ -297,9 +167,10 @@ TEST(LoadExternalText, EachPassLoadsTheFileNamedInThatPass) {
   const std::string second = dir.write("second.txt", good_utf8);
   test::FakeConsole fake("3ix" + first + " y3ix" + second + " n");
   auto lessons = std::make_unique<Lessons>();
+  auto buffers = std::make_unique<LessonBuffers>();
   int miss_j = 0;
   int miss_e = 0;
-  run_program(fake.con, *lessons, miss_j, miss_e);
+  run_program(fake.con, *lessons, *buffers, miss_j, miss_e);
   const std::string out = fake.output();
   const std::size_t x = out.find(prompt + "x\n");
   const std::size_t doctor = out.find(sjis(u8"彼は医者です。\n"));

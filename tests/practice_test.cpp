@@ -1,4 +1,4 @@
-#include "practice.h"
+#include "dialogue/practice.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +13,9 @@ namespace {
 using test::sjis;
 
 // The dialogue as the learner sees it, in code page 932.
-const std::string opening = sjis(
-    u8"タイピングをはじめます。\n"
-    u8"日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力\n");
-const std::string start_prompts = opening + sjis(
-                                                u8"文法の分野を選択してください？\n"
-                                                u8"主語(0),代名詞(1),動詞(2),比較文(3),不定詞(4),"
-                                                u8"時間文(5),譲歩文(6),条件文(7),述語(8),関係詞(9)"
-                                                u8"結果文(a),目的文(b),目的語(c),特殊文(d),補語(e),"
-                                                u8"分詞文(f),動名詞(g),否定文(h),外部文章(i)\n");
-const std::string ready_prompt = sjis(u8"準備がよければ何かにキーを押してください\n");
+const std::string opening = sjis(test::opening_utf8);
+const std::string start_prompts = opening + sjis(test::category_prompt_utf8);
+const std::string ready_prompt = sjis(test::ready_prompt_utf8);
 
 std::string result_line(int miss_j, int miss_e) {
   return sjis(u8"誤入力数") + std::to_string(miss_j) + sjis(u8"誤入力数") + std::to_string(miss_e) +
@@ -40,16 +33,17 @@ std::string ascii(const char8_t* text) { return reinterpret_cast<const char*>(te
 
 struct Outcome {
   std::string output;
-  int status;
+  int unseen_waits;  // reads that waited with output not yet on the screen
 };
 
 Outcome run(const std::string& input) {
   test::FakeConsole fake(input);
   auto lessons = std::make_unique<Lessons>();
+  auto buffers = std::make_unique<LessonBuffers>();
   int miss_j = -1;
   int miss_e = -1;
-  const int status = run_program(fake.con, *lessons, miss_j, miss_e);
-  return {fake.output(), status};
+  run_program(fake.con, *lessons, *buffers, miss_j, miss_e);
+  return {fake.output(), fake.unseen_waits()};
 }
 
 // A pass in input mode '3': the category's rows, no drill.
@@ -59,7 +53,6 @@ std::string shown_pass(int category, int miss_j = 0, int miss_e = 0) {
 
 TEST(Practice, WholePassWithoutDrill) {
   const Outcome r = run("3\nb\nx\nn\n");
-  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(test::hex(r.output), test::hex(shown_pass(11)));
 }
 
@@ -76,7 +69,7 @@ TEST(Practice, WholePassTypingRomajiWithAMiss) {
   }
   typed += "N\n";
   const Outcome r = run(typed);
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.unseen_waits, 0) << "the screen shows everything before the program waits";
   EXPECT_EQ(test::hex(r.output), test::hex(shown + result_line(1, 0)));
 }
 
@@ -159,7 +152,7 @@ TEST(Practice, EndOfInputAtAnyReadEndsWithALineEnd) {
   };
   for (const Case& c : cases) {
     const Outcome r = run(c.input);
-    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(r.unseen_waits, 0) << c.name;
     EXPECT_EQ(test::hex(r.output), test::hex(c.output)) << c.name;
   }
 }

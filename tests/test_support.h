@@ -1,6 +1,7 @@
 // Fakes and helpers shared by the tests.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,33 +11,89 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/cp932.h"
+#include "encoding/cp932.h"
 
 namespace gt::test {
 
-// A console over in-memory streams: scripted input bytes, and every output byte kept.
-// Counts the flushes, so a test can tell that output was handed on before a read.
+// The code page 932 form of a UTF-8 text, for expected output.
+inline std::string sjis(const std::u8string& utf8) {
+  std::string out(utf8.size(), '\0');
+  const Utf8Result r = utf8_to_cp932(utf8.data(), utf8.size(), out.data(), out.size());
+  if (r.status != Utf8Status::ok) throw std::runtime_error("test text not code page 932");
+  out.resize(r.written);
+  return out;
+}
+
+// The opening of every pass as the learner sees it, written out here once and independently of
+// the program's own texts, so that a change to any of them shows.
+inline const std::u8string opening_utf8 =
+    u8"タイピングをはじめます。\n"
+    u8"日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力\n";
+inline const std::u8string category_prompt_utf8 =
+    u8"文法の分野を選択してください？\n"
+    u8"主語(0),代名詞(1),動詞(2),比較文(3),不定詞(4),時間文(5),譲歩文(6),条件文(7),述語(8),"
+    u8"関係詞(9)結果文(a),目的文(b),目的語(c),特殊文(d),補語(e),分詞文(f),動名詞(g),否定文(h),"
+    u8"外部文章(i)\n";
+inline const std::u8string ready_prompt_utf8 = u8"準備がよければ何かにキーを押してください\n";
+
+// Delivers its bytes a line at a time, as a terminal does: once a line is used up, the next read
+// has to wait for the learner. Each wait is checked: everything written must be on the screen.
+class LineInput : public std::streambuf {
+ public:
+  LineInput(const std::string& bytes, const std::stringbuf& screen, const std::size_t& flushed)
+      : bytes_(bytes), screen_(screen), flushed_(flushed) {
+    setg(bytes_.data(), bytes_.data(), bytes_.data());
+  }
+  int waits = 0;
+  int waits_with_output_unflushed = 0;
+
+ protected:
+  int_type underflow() override {
+    ++waits;
+    if (screen_.str().size() != flushed_) ++waits_with_output_unflushed;
+    char* const end = bytes_.data() + bytes_.size();
+    char* const next = egptr();
+    if (next == end) return traits_type::eof();
+    char* line_end = std::find(next, end, '\n');
+    if (line_end != end) ++line_end;
+    setg(next, next, line_end);
+    return traits_type::to_int_type(*next);
+  }
+
+ private:
+  std::string bytes_;
+  const std::stringbuf& screen_;
+  const std::size_t& flushed_;
+};
+
+// A console over in-memory streams: scripted input bytes, delivered a line at a time, and every
+// output byte kept. Counts the flushes.
 class FakeConsole {
  public:
-  explicit FakeConsole(const std::string& input) : in_(input, std::ios::in) {}
+  explicit FakeConsole(const std::string& input) : in_(input, out_, out_.flushed) {}
   FakeConsole(const FakeConsole&) = delete;
   FakeConsole& operator=(const FakeConsole&) = delete;
 
   Console con{&in_, &out_};
   std::string output() const { return out_.str(); }
   int flushes() const { return out_.flushes; }
+  int waits() const { return in_.waits; }
+  // Reads that waited while something written was not yet handed to the screen.
+  int unseen_waits() const { return in_.waits_with_output_unflushed; }
 
  private:
   struct Output : std::stringbuf {
     Output() : std::stringbuf(std::ios::out) {}
     int flushes = 0;
+    std::size_t flushed = 0;
     int sync() override {
       ++flushes;
+      flushed = str().size();
       return 0;
     }
   };
-  std::stringbuf in_;
   Output out_;
+  LineInput in_;
 };
 
 // A stream that takes `limit` bytes and refuses every byte after them, like a pipe whose reader
@@ -56,15 +113,6 @@ class RefusingOutput : public std::streambuf {
  private:
   std::size_t limit_;
 };
-
-// The code page 932 form of a UTF-8 text, for expected output.
-inline std::string sjis(const std::u8string& utf8) {
-  std::string out(utf8.size(), '\0');
-  const Utf8Result r = utf8_to_cp932(utf8.data(), utf8.size(), out.data(), out.size());
-  if (r.status != Utf8Status::ok) throw std::runtime_error("test text not code page 932");
-  out.resize(r.written);
-  return out;
-}
 
 // Hex bytes, so that a failing code page 932 comparison can be read.
 inline std::string hex(const std::string& bytes) {

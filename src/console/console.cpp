@@ -1,62 +1,43 @@
 #include "console/console.h"
 
 #include <cstring>
-#include <ios>
 
 namespace gt {
 
 namespace {
 
 using traits = std::streambuf::traits_type;
+constexpr int end_of_input = traits::eof();
 
-// Skips blanks and leaves the next byte waiting; gives it, or the end marker at the end of input.
-int skip_blanks(std::streambuf& in) {
-  int c = in.sgetc();
-  while (c != traits::eof() && is_blank(static_cast<unsigned char>(c))) c = in.snextc();
+// The next byte of standard input, taken or only looked at; end_of_input once the input has
+// ended. A read that would wait for the learner first puts everything written on the screen.
+int next_byte(Console& con, bool take) {
+  if (con.in_failed) return end_of_input;
+  if (con.in->in_avail() <= 0) flush_output(con);
+  const int c = take ? con.in->sbumpc() : con.in->sgetc();
+  if (c == end_of_input) con.in_failed = true;
   return c;
 }
 
-// What standard input becomes once it has failed: nothing more is ever taken from the real one.
-class EndedInput : public std::streambuf {};
-EndedInput ended_input;
-
-void fail_input(Console& con) {
-  con.in_failed = true;
-  con.in = &ended_input;
-}
-
-// What standard output becomes once a write has been refused: it takes every byte and keeps none.
-class DroppedOutput : public std::streambuf {
- protected:
-  int_type overflow(int_type c) override {
-    setp(scratch_, scratch_ + sizeof scratch_);
-    return traits_type::not_eof(c);
+// Drops blanks and gives the first byte after them, left waiting.
+int skip_blanks(Console& con) {
+  int c = next_byte(con, false);
+  while (c != end_of_input && is_blank(static_cast<unsigned char>(c))) {
+    con.in->sbumpc();
+    c = next_byte(con, false);
   }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-
- private:
-  char scratch_[64];
-};
-DroppedOutput dropped_output;
+  return c;
+}
 
 }  // namespace
 
-void break_output(Console& con) {
-  con.out_broken = true;
-  con.out = &dropped_output;
-}
-
-int skip_blanks_after(Console& con, int c) {
-  if (con.in_failed) return traits::eof();
-  while (c != traits::eof() && is_blank(static_cast<unsigned char>(c))) c = con.in->sbumpc();
-  if (c == traits::eof()) fail_input(con);
-  return c;
-}
-
 void write_text(Console& con, const char* text) {
-  con.written = true;
   const auto n = static_cast<std::streamsize>(std::strlen(text));
-  if (con.out->sputn(text, n) != n) break_output(con);
+  if (!con.out_broken && con.out->sputn(text, n) != n) con.out_broken = true;
+}
+
+void write_char(Console& con, char c) {
+  if (!con.out_broken && con.out->sputc(c) == end_of_input) con.out_broken = true;
 }
 
 void write_number(Console& con, int value) {
@@ -70,35 +51,37 @@ void write_number(Console& con, int value) {
   while (n > 0) write_char(con, digits[--n]);
 }
 
-void flush_pending(Console& con) {
-  con.written = false;
-  if (con.out->pubsync() == -1) break_output(con);
+void flush_output(Console& con) {
+  if (!con.out_broken && con.out->pubsync() == -1) con.out_broken = true;
+}
+
+bool read_nonblank(Console& con, char& v) {
+  const int c = skip_blanks(con);
+  if (c == end_of_input) return false;
+  con.in->sbumpc();
+  v = traits::to_char_type(c);
+  return true;
 }
 
 bool read_word(Console& con, char* buffer, int capacity) {
-  buffer[0] = '\0';
-  if (con.in_failed) return false;
-  flush_output(con);
-  int c = skip_blanks(*con.in);
   int n = 0;
-  while (n < capacity - 1 && c != traits::eof() && !is_blank(static_cast<unsigned char>(c))) {
+  for (int c = skip_blanks(con);
+       n < capacity - 1 && c != end_of_input && !is_blank(static_cast<unsigned char>(c));
+       c = next_byte(con, false)) {
     buffer[n++] = traits::to_char_type(c);
-    c = con.in->snextc();
+    con.in->sbumpc();
   }
   buffer[n] = '\0';
-  if (c == traits::eof()) fail_input(con);
   return n > 0;
 }
 
 bool drop_rest_of_word(Console& con) {
-  if (con.in_failed) return false;
-  int c = con.in->sgetc();
   bool dropped = false;
-  while (c != traits::eof() && !is_blank(static_cast<unsigned char>(c))) {
+  for (int c = next_byte(con, false); c != end_of_input && !is_blank(static_cast<unsigned char>(c));
+       c = next_byte(con, false)) {
     dropped = true;
-    c = con.in->snextc();
+    con.in->sbumpc();
   }
-  if (c == traits::eof()) fail_input(con);
   return dropped;
 }
 

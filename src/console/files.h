@@ -1,8 +1,8 @@
 // The lesson file: opened by name for reading only, read byte by byte in text mode, closed.
-// At most one file is open at a time; the caller owns the File that holds its state.
+// The caller owns the File that holds its state; a File still open is closed when it goes.
 #pragma once
 
-#include "console/text_input.h"
+#include "console/streams.h"
 
 namespace gt {
 
@@ -10,8 +10,19 @@ namespace gt {
 // until it has been compared with this.
 inline constexpr int end_marker = -1;
 
-struct File {
-  TextInput input;
+class File {
+ public:
+  File() = default;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();
+
+ private:
+  friend File* open_file(File& storage, const char* name);
+  friend int read_byte(File* fp);
+  friend int close_file(File* fp);
+
+  FdInput input_;
 };
 
 // Opens an existing file for reading only, in text mode, and gives &storage; gives nullptr (and

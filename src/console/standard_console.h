@@ -1,13 +1,12 @@
 // The console bound to the real standard input and standard output, for main() only.
 //
-// Standard output is converted from code page 932 to UTF-8 when the build says so (the default
-// everywhere but Windows, whose consoles show code page 932 themselves); standard input is never
-// converted.
+// Standard output is converted from code page 932 to UTF-8 when the build says so
+// (GRAMMAR_TYPING_OUTPUT: the default everywhere but Windows, whose consoles show code page 932
+// themselves); standard input is never converted.
 #pragma once
 
 #include "console/console.h"
-#include "console/output.h"
-#include "console/text_input.h"
+#include "console/streams.h"
 
 namespace gt {
 
@@ -19,14 +18,15 @@ class StandardConsole {
 
   Console& console() { return con_; }
 
-  // Flushes all output at the end of the run.
+  // Writes out everything still held at the end of the run.
   void finish();
 
  private:
-  TextInput in_;
-  FdOutput out_;  // code page 932 as it is, when the build writes that
-  FdSink sink_;   // else UTF-8: converted by utf8_, written by sink_
-  Utf8Output utf8_;
+  FdInput in_;
+  FdOutput out_;
+#if GT_OUTPUT_UTF8
+  Utf8Output utf8_{&out_};
+#endif
   Console con_;
 };
 

@@ -6,7 +6,7 @@
 // repeats and the example triples.
 #include "corpus/catalogue.h"
 
-#include "console/cp932.h"
+#include "encoding/cp932.h"
 
 namespace gt {
 
@@ -127,12 +127,9 @@ const SourceCategory source_tables[builtin_categories] = {
 };
 
 const Category catalogue[builtin_categories] = {
-    {'0', u8"主語", subject},      {'1', u8"代名詞", pronoun},    {'2', u8"動詞", gerund},
-    {'3', u8"比較文", comparison}, {'4', u8"不定詞", infinitive}, {'5', u8"時間文", time},
-    {'6', u8"譲歩文", concession}, {'7', u8"条件文", condition},  {'8', u8"述語", predicate},
-    {'9', u8"関係詞", relative},   {'a', u8"結果文", result},     {'b', u8"目的文", purpose},
-    {'c', u8"目的語", object},     {'d', u8"特殊文", special},    {'e', u8"補語", complement},
-    {'f', u8"分詞文", participle}, {'g', u8"動名詞", gerund},     {'h', u8"否定文", negation},
+    {subject},    {pronoun},   {gerund},     {comparison}, {infinitive}, {time},
+    {concession}, {condition}, {predicate},  {relative},   {result},     {purpose},
+    {object},     {special},   {complement}, {participle}, {gerund},     {negation},
 };
 
 }  // namespace gt

@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "dialogue/texts.h"
+
 namespace gt {
 
 namespace {
@@ -14,7 +16,7 @@ const char* next_expected(const char* at) {
 
 void report_miss(Console& con, char typed, const char* rest, int& counter) {
   write_char(con, typed);
-  write_text(con, " miss\n");
+  write_text(con, texts::miss);
   write_text(con, rest);
   write_char(con, '\n');
   add_miss(counter);

@@ -1,4 +1,4 @@
-// The external category (key 'i'): sentences from a lesson file the learner names.
+// The lesson file of the external category (key 'i'), read from its bytes: no I/O here.
 //
 // A lesson file is plain text, one row per line (LF or CR LF; the byte 0x1A ends the data):
 //
@@ -19,23 +19,20 @@
 
 #include <cstddef>
 
-#include "console/console.h"
 #include "corpus/lessons.h"
 
 namespace gt {
-
-// The room for a typed file name: a real path, not only a short name.
-inline constexpr int name_capacity = 4096;
 
 // The most bytes three full blocks can hold: a byte-order mark, 24 rows and a ';' line for each
 // block, every line up to three times 99 bytes (a half-width katakana is three bytes in UTF-8)
 // and its line end. Reading stops after one byte more.
 inline constexpr std::size_t max_lesson_bytes = 3 + 3 * (model_rows + 1) * (3 * max_text_bytes + 1);
 
+// What can be wrong with a lesson file; the first three are found before it is parsed.
 enum class LessonFault {
   none,
   cannot_open,         // missing, unreadable, a directory
-  name_too_long,       // more than name_capacity - 1 bytes
+  name_too_long,       // a typed name longer than the program takes
   too_large,           // more than max_lesson_bytes
   no_japanese,         // no Japanese row before the first ';' line, or an empty file
   too_many_rows,       // a 25th Japanese row
@@ -64,9 +61,8 @@ struct LessonResult {
 // row's 100 bytes or a slot's last row.
 LessonResult parse_lesson(const char* data, std::size_t n, Lessons& lessons);
 
-// Asks for a file name after "ファイル名を入れて下さい。:", reads the named file and fills slot 18
-// from it. A fault is reported in one line that names the file, the line and the fault, and leaves
-// the category empty. Gives false only when standard input ends while the name is read.
-bool load_external_text(Console& con, Lessons& lessons);
+// Whether bytes are UTF-8 by the lesson file's rule: valid UTF-8 holding bytes from 0x80 up, or
+// starting with a byte-order mark (then bom is set).
+bool is_utf8_text(const char* data, std::size_t n, bool& bom);
 
 }  // namespace gt

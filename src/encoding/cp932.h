@@ -1,4 +1,4 @@
-// Code page 932 (Microsoft's Shift_JIS) and UTF-8, in both directions.
+// Code page 932 (Microsoft's Shift_JIS) and UTF-8, in both directions; usable at compile time.
 //
 // Everything the program keeps and compares is code page 932: the lesson tables, the dialogue
 // texts, every byte read from the console or a lesson file. UTF-8 appears only at the edges: the
@@ -19,40 +19,23 @@
 
 namespace gt {
 
-#include "console/cp932_table.inc"
+#include "encoding/cp932_table.inc"
 
 inline constexpr char32_t replacement_char = 0xFFFD;
 
-// What each byte can be, as bits: one table look-up answers either question.
-inline constexpr unsigned char lead_bit = 1;
-inline constexpr unsigned char trail_bit = 2;
-inline constexpr auto byte_kinds = [] {
-  struct Kinds {
-    unsigned char of[256] = {};
-  } kinds;
-  for (int b = 0; b < 256; ++b) {
-    if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) kinds.of[b] |= lead_bit;
-    if (b >= 0x40 && b <= 0xFC && b != 0x7F) kinds.of[b] |= trail_bit;
-  }
-  return kinds;
-}();
-
-constexpr bool is_lead_byte(unsigned char b) { return (byte_kinds.of[b] & lead_bit) != 0; }
-constexpr bool is_trail_byte(unsigned char b) { return (byte_kinds.of[b] & trail_bit) != 0; }
+constexpr bool is_lead_byte(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+constexpr bool is_trail_byte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
 // The code point of a single byte that is not a lead byte.
 constexpr char32_t decode_single(unsigned char b) { return cp932_single_table[b]; }
 
-// The place of a lead byte and a trail byte (both checked by the caller) in cp932_double_table.
-constexpr int double_index(unsigned char lead, unsigned char trail) {
-  const int row = lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + (0x9F - 0x81 + 1);
-  return row * cp932_trail_count + (trail - 0x40);
-}
-
 // The code point of a lead byte and a trail byte (both checked by the caller); 0 when code page 932
 // assigns nothing to the pair.
 constexpr char32_t decode_double(unsigned char lead, unsigned char trail) {
-  return cp932_double_table[double_index(lead, trail)];
+  const int row = lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + (0x9F - 0x81 + 1);
+  return cp932_double_table[row * cp932_trail_count + (trail - 0x40)];
 }
 
 // The code page 932 code of a code point: a value below 0x100 is one byte, a larger one a lead
@@ -167,19 +150,20 @@ constexpr Utf8Result utf8_to_cp932(const Byte* in, std::size_t n, char* out, std
   return {Utf8Status::ok, written, pos};
 }
 
-// A NUL-terminated code page 932 text made at compile time from a UTF-8 literal; never longer
-// than the literal, since no character takes more bytes in code page 932 than in UTF-8.
+// A NUL-terminated code page 932 text made at compile time from a UTF-8 literal.
 template <std::size_t N>
 struct Cp932Text {
   char bytes[N] = {};
   constexpr const char* c_str() const { return bytes; }
 };
 
-// A character that code page 932 cannot hold stops the build here.
-template <std::size_t N>
-consteval Cp932Text<N> cp932(const char8_t (&utf8)[N]) {
-  Cp932Text<N> text;
-  const Utf8Result r = utf8_to_cp932(utf8, N - 1, text.bytes, N - 1);
+// The code page 932 form of a UTF-8 literal, in a text of Capacity bytes (by default the
+// literal's own size: no character takes more bytes in code page 932 than in UTF-8). A character
+// code page 932 cannot hold, or a text that does not fit, stops the build here.
+template <std::size_t Capacity = 0, std::size_t N>
+consteval auto cp932(const char8_t (&utf8)[N]) {
+  Cp932Text<Capacity != 0 ? Capacity : N> text;
+  const Utf8Result r = utf8_to_cp932(utf8, N - 1, text.bytes, sizeof text.bytes - 1);
   if (r.status != Utf8Status::ok) throw "text that code page 932 cannot hold";
   return text;
 }

@@ -1,0 +1,125 @@
+#include "console/streams.h"
+
+#include "console/platform.h"
+#include "encoding/cp932.h"
+
+namespace gt {
+
+// ----------------------------------------------------------------------------------------------
+// FdInput
+
+void FdInput::attach(int fd) {
+  fd_ = fd;
+  ended_ = fd < 0;
+  pending_cr_ = false;
+  setg(buffer_, buffer_, buffer_);
+}
+
+FdInput::int_type FdInput::underflow() {
+  while (!ended_) {
+    const long got = platform::read(fd_, buffer_ + 1, stream_chunk);
+    if (got <= 0) {
+      ended_ = true;
+      break;
+    }
+    // Each byte is written at or before the place it was read from, so filtering in place is
+    // safe: a held-back CR goes into buffer_[0], and a byte that adds one drops one before it.
+    int n = 0;
+    for (long k = 1; k <= got; ++k) {
+      const char b = buffer_[k];
+      if (b == '\x1a') {
+        ended_ = true;
+        break;
+      }
+      if (pending_cr_ && b != '\n') buffer_[n++] = '\r';
+      pending_cr_ = b == '\r';
+      if (!pending_cr_) buffer_[n++] = b;
+    }
+    if (n > 0) {
+      setg(buffer_, buffer_, buffer_ + n);
+      return traits_type::to_int_type(buffer_[0]);
+    }
+  }
+  if (pending_cr_) {  // the data ended right after a CR: it stays
+    pending_cr_ = false;
+    buffer_[0] = '\r';
+    setg(buffer_, buffer_, buffer_ + 1);
+    return traits_type::to_int_type('\r');
+  }
+  return traits_type::eof();
+}
+
+// ----------------------------------------------------------------------------------------------
+// FdOutput
+
+FdOutput::FdOutput(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
+
+bool FdOutput::drain() {
+  const auto n = static_cast<std::size_t>(pptr() - pbase());
+  setp(buffer_, buffer_ + sizeof buffer_);
+  return n == 0 || platform::write(fd_, buffer_, n);
+}
+
+FdOutput::int_type FdOutput::overflow(int_type c) {
+  if (!drain()) return traits_type::eof();
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  return sputc(traits_type::to_char_type(c));
+}
+
+int FdOutput::sync() { return drain() ? 0 : -1; }
+
+// ----------------------------------------------------------------------------------------------
+// Utf8Output
+
+Utf8Output::Utf8Output(std::streambuf* downstream) : downstream_(downstream) {
+  setp(buffer_, buffer_ + sizeof buffer_);
+}
+
+bool Utf8Output::put(char32_t cp) {
+  char utf8[4];
+  const int n = put_utf8(cp, utf8);
+  return downstream_->sputn(utf8, n) == n;
+}
+
+bool Utf8Output::convert_pending() {
+  bool ok = true;
+  for (const char* p = pbase(); p != pptr(); ++p) {
+    const auto b = static_cast<unsigned char>(*p);
+    if (lead_ != 0) {
+      const unsigned char lead = lead_;
+      lead_ = 0;
+      if (is_trail_byte(b)) {
+        const char32_t cp = decode_double(lead, b);
+        ok = put(cp != 0 ? cp : replacement_char) && ok;
+        continue;
+      }
+      ok = put(replacement_char) && ok;  // and b is converted on its own
+    }
+    if (is_lead_byte(b)) {
+      lead_ = b;
+    } else {
+      ok = put(decode_single(b)) && ok;
+    }
+  }
+  setp(buffer_, buffer_ + sizeof buffer_);
+  return ok;
+}
+
+Utf8Output::int_type Utf8Output::overflow(int_type c) {
+  if (!convert_pending()) return traits_type::eof();
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  return sputc(traits_type::to_char_type(c));
+}
+
+int Utf8Output::sync() { return convert_pending() && downstream_->pubsync() == 0 ? 0 : -1; }
+
+bool Utf8Output::finish() {
+  bool ok = convert_pending();
+  if (lead_ != 0) {
+    lead_ = 0;
+    ok = put(replacement_char) && ok;
+  }
+  return downstream_->pubsync() == 0 && ok;
+}
+
+}  // namespace gt

@@ -1,0 +1,80 @@
+// The byte streams behind the console and the lesson file: a file descriptor read in text mode,
+// a buffered file descriptor to write to, and the conversion of output to UTF-8.
+//
+// Text-mode input, the same on every platform, for standard input and lesson files alike:
+//   0x0D 0x0A  a carriage return right before a line feed is dropped (CR LF arrives as LF);
+//              any other carriage return is delivered as it is.
+//   0x1A       ends the data: nothing from it on is delivered, and the stream stays at its end.
+// After the end of the data or a read error the stream gives the end marker for ever.
+#pragma once
+
+#include <streambuf>
+
+namespace gt {
+
+inline constexpr int stream_chunk = 4096;
+
+class FdInput : public std::streambuf {
+ public:
+  // Reads fd from now on; -1 reads nothing. Forgets whatever was buffered before.
+  void attach(int fd);
+  int fd() const { return fd_; }
+
+ protected:
+  int_type underflow() override;
+
+ private:
+  int fd_ = -1;
+  bool ended_ = true;        // end of data, 0x1A or a read error seen: nothing more is read
+  bool pending_cr_ = false;  // a CR ended the last chunk; the next byte decides whether it stays
+  // A chunk is read into buffer_ + 1 and filtered in place; buffer_[0] leaves room for a CR held
+  // back from the chunk before.
+  char buffer_[stream_chunk + 1];
+};
+
+// Buffers bytes and writes them to a file descriptor when the buffer is full and at every flush
+// that has something pending.
+class FdOutput : public std::streambuf {
+ public:
+  explicit FdOutput(int fd);
+
+ protected:
+  int_type overflow(int_type c) override;
+  int sync() override;
+
+ private:
+  bool drain();
+
+  int fd_;
+  char buffer_[stream_chunk];
+};
+
+// Converts code page 932 to UTF-8 on its way to another byte stream, so that the Japanese texts
+// are legible on a UTF-8 terminal; everything the program keeps stays code page 932.
+//
+// A lead byte waits for the next byte written, so a double-byte character written as two
+// separate bytes comes out as one character, also across a flush. A lead byte followed by a byte
+// that cannot be a trail byte becomes U+FFFD and the byte after it is converted on its own; an
+// unassigned double-byte code becomes one U+FFFD. Nothing is dropped or reordered.
+class Utf8Output : public std::streambuf {
+ public:
+  explicit Utf8Output(std::streambuf* downstream);
+
+  // Ends the output: a lead byte still waiting becomes U+FFFD, and everything is flushed.
+  // False when the downstream stream refuses the bytes.
+  bool finish();
+
+ protected:
+  int_type overflow(int_type c) override;
+  int sync() override;
+
+ private:
+  bool convert_pending();
+  bool put(char32_t cp);
+
+  std::streambuf* downstream_;
+  unsigned char lead_ = 0;  // a lead byte waiting for its trail byte, or 0
+  char buffer_[stream_chunk];
+};
+
+}  // namespace gt

@@ -1,0 +1,96 @@
+// Every text the program says, in code page 932, made at compile time from UTF-8.
+#pragma once
+
+#include <cstddef>
+
+#include "corpus/catalogue.h"
+#include "corpus/lesson_parser.h"
+#include "encoding/cp932.h"
+
+namespace gt::texts {
+
+// ----------------------------------------------------------------------------------------------
+// The practice pass
+
+inline constexpr auto banner = cp932(u8"タイピングをはじめます。\n");
+inline constexpr auto mode_prompt =
+    cp932(u8"日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力\n");
+inline constexpr auto category_prompt = cp932(u8"文法の分野を選択してください？\n");
+inline constexpr auto ready_prompt = cp932(u8"準備がよければ何かにキーを押してください\n");
+inline constexpr auto miss_label = cp932(u8"誤入力数");
+inline constexpr auto retry_prompt = cp932(u8"もう一度、練習しますか？(Y/N)");
+
+// "label(key),label(key),..." for categories first to last, then `end`.
+consteval Cp932Text<160> category_list(int first, int last, const char8_t* end) {
+  Cp932Text<160> list;
+  std::size_t n = 0;
+  auto append = [&](const char8_t* utf8) {
+    std::size_t length = 0;
+    while (utf8[length] != u8'\0') ++length;
+    const Utf8Result r = utf8_to_cp932(utf8, length, list.bytes + n, sizeof list.bytes - 1 - n);
+    if (r.status != Utf8Status::ok) throw "a category list that does not fit";
+    n += r.written;
+  };
+  for (int c = first; c <= last; ++c) {
+    if (c != first) append(u8",");
+    append(category_names[c].label);
+    const char8_t key[] = {u8'(', static_cast<char8_t>(category_names[c].key), u8')', u8'\0'};
+    append(key);
+  }
+  append(end);
+  return list;
+}
+
+// The two lists run on one screen line: "(9)" runs straight into "結果文".
+inline constexpr auto category_list_digits = category_list(0, 9, u8"");
+inline constexpr auto category_list_letters = category_list(10, external_category, u8"\n");
+
+// After the typed character of a miss line.
+inline constexpr char miss[] = " miss\n";
+
+// ----------------------------------------------------------------------------------------------
+// The lesson file
+
+inline constexpr auto file_prompt = cp932(u8"ファイル名を入れて下さい。:");
+
+// A fault line: ファイル「name」の12行目：fault (the line where there is one).
+inline constexpr auto file_open = cp932(u8"ファイル「");
+inline constexpr auto file_close = cp932(u8"」");
+inline constexpr auto line_open = cp932(u8"の");
+inline constexpr auto line_close = cp932(u8"行目");
+inline constexpr auto colon = cp932(u8"：");
+
+struct FaultText {
+  LessonFault fault;
+  Cp932Text<128> text;
+};
+
+inline constexpr FaultText fault_texts[] = {
+    {LessonFault::cannot_open, cp932<128>(u8"開けません。")},
+    {LessonFault::name_too_long, cp932<128>(u8"ファイル名が長すぎます。")},
+    {LessonFault::too_large, cp932<128>(u8"大きすぎます。レッスンファイルではないようです。")},
+    {LessonFault::no_japanese, cp932<128>(u8"日本語の文がありません。")},
+    {LessonFault::too_many_rows, cp932<128>(u8"日本語の文は２４行までです。")},
+    {LessonFault::overlong_row, cp932<128>(u8"１行は９９バイトまでです。")},
+    {LessonFault::empty_japanese_row, cp932<128>(u8"日本語の行が空です。")},
+    {LessonFault::romaji_count, cp932<128>(u8"ローマ字の行数が日本語の行数と違います。")},
+    {LessonFault::english_count, cp932<128>(u8"英語の行数が日本語の行数と違います。")},
+    {LessonFault::missing_romaji, cp932<128>(u8"ローマ字の段落がありません。")},
+    {LessonFault::missing_english, cp932<128>(u8"英語の段落がありません。")},
+    {LessonFault::unmappable, cp932<128>(u8"シフトＪＩＳで表せない文字があります。")},
+    {LessonFault::invalid_utf8, cp932<128>(u8"ＵＴＦ－８として読めない文字があります。")},
+    {LessonFault::nul_byte, cp932<128>(u8"ＮＵＬ文字があります。")},
+    {LessonFault::extra_lines, cp932<128>(u8"英語の段落のあとに余分な行があります。")},
+    {LessonFault::untypeable,
+     cp932<128>(u8"ローマ字と英語の行に使えるのは半角の英数字と記号だけです。")},
+};
+
+// The text of a fault; empty for none.
+constexpr const char* fault_text(LessonFault fault) {
+  for (const FaultText& f : fault_texts) {
+    if (f.fault == fault) return f.text.c_str();
+  }
+  return "";
+}
+
+}  // namespace gt::texts
