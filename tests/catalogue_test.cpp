@@ -48,17 +48,17 @@ const Expected expected[builtin_categories] = {
      u8"時間文",
      {u8"事故が発生するとすぐに、パトカーが現場に急行した。",
       u8"jikogahasseisurutosuguni,patoka-gagennbanikyuukoushita.",
-      u8"As soon as the accident occurred,a police car rushed to the scene."}},
+      u8"As soon as the accident occurred, a police car rushed to the scene."}},
     {15,
      u8"譲歩文",
      {u8"無情な男だったけれど、彼の目は涙でいっぱいになった。",
       u8"mujounaotokodattakeredo,karenomehanamidadeippaininatta.",
-      u8"Hard as he was,his eyes filled with tears."}},
+      u8"Hard as he was, his eyes filled with tears."}},
     {14,
      u8"条件文",
      {u8"すぐ出発しなさい。そうすれば彼に追いつきますよ。",
       u8"sugusyuppatushinasai.sousurebakarenioitukimasuyo.",
-      u8"Start at once,and you will catch up with him."}},
+      u8"Start at once, and you will catch up with him."}},
     {16,
      u8"述語",
      {u8"彼は罰せられるべきだといわれるのも当然です。",
@@ -91,7 +91,7 @@ const Expected expected[builtin_categories] = {
      u8"補語",
      {u8"彼女はその手紙を読んでいたとき悲しそうな顔だった。",
       u8"kanojohasonotegamiwoyonndeitatokikanashisounakaodatta.",
-      u8"When she was reading the letter,she looked sad."}},
+      u8"When she was reading the letter, she looked sad."}},
     {11,
      u8"分詞文",
      {u8"私の肩を軽くたたいて彼は私の助力に感謝した。",
@@ -152,6 +152,13 @@ std::string triple_faults(const Triple& t) {
     faults += " English: blank at an end;";
   if (en.find("  ") != std::string::npos) faults += " English: two blanks;";
   if (en.find(" ,") != std::string::npos) faults += " English: blank before a comma;";
+  for (std::size_t k = 0; k < en.size(); ++k) {
+    const char after = k + 1 < en.size() ? en[k + 1] : '\0';
+    if (en[k] == ',' && after != ' ') faults += " English: no blank after a comma;";
+    // A capital straight after a full stop or question mark starts a second sentence.
+    if ((en[k] == '.' || en[k] == '?') && after >= 'A' && after <= 'Z')
+      faults += " English: no blank between sentences;";
+  }
   if (ro.size() > 99 || en.size() > 99) faults += " over 99 bytes;";
   return faults;
 }
@@ -186,7 +193,7 @@ TEST(Catalogue, QuotedSentencesStand) {
        u8"watashinihamusukotomusumegaaru.zennsya(musuko)hanyu-yo-kuniiruga,kousya(musume)"
        u8"haronndonnniiru."},
       {1,
-       u8"There are two doctors among his friends,one is a surgeon,and the other an eye doctor."},
+       u8"There are two doctors among his friends, one is a surgeon, and the other an eye doctor."},
   };
   for (const Quoted& q : quoted) {
     bool found = false;
