@@ -39,7 +39,7 @@ const Expected expected[builtin_categories] = {
      u8"比較文",
      {u8"人間にとって水は空気と同じくらい貴重だ。",
       u8"ninngennnitottemizuhakuukitoonajikuraikityouda.",
-      u8"Water is as precious as air to man."}},
+      u8"Water is as precious as air to human beings."}},
     {17,
      u8"不定詞",
      {u8"どこでバスに乗ったらよいのかわからなかった。",
