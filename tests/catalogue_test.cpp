@@ -27,8 +27,8 @@ const Expected expected[builtin_categories] = {
      {u8"去年は雪が多かった。", u8"kyonennhayukigaookatta.", u8"We had a lot of snow last year."}},
     {11,
      u8"代名詞",
-     {u8"東京の人口は大阪の人口よりずっと大きい。",
-      u8"toukyounojinnkouhaoosakanojinnkouyorizuttoookii.",
+     {u8"東京の人口は大阪の人口よりずっと多い。",
+      u8"toukyounojinnkouhaoosakanojinnkouyorizuttoooi.",
       u8"The population of Tokyo is much larger than that of Osaka."}},
     {11,
      u8"動詞",
@@ -39,7 +39,7 @@ const Expected expected[builtin_categories] = {
      u8"比較文",
      {u8"人間にとって水は空気と同じくらい貴重だ。",
       u8"ninngennnitottemizuhakuukitoonajikuraikityouda.",
-      u8"Water is as precious as air to man."}},
+      u8"Water is as precious as air to human beings."}},
     {17,
      u8"不定詞",
      {u8"どこでバスに乗ったらよいのかわからなかった。",
@@ -48,21 +48,21 @@ const Expected expected[builtin_categories] = {
      u8"時間文",
      {u8"事故が発生するとすぐに、パトカーが現場に急行した。",
       u8"jikogahasseisurutosuguni,patoka-gagennbanikyuukoushita.",
-      u8"As soon as the accident occurred,a police car rushed to the scene."}},
+      u8"As soon as the accident occurred, a police car rushed to the scene."}},
     {15,
      u8"譲歩文",
      {u8"無情な男だったけれど、彼の目は涙でいっぱいになった。",
       u8"mujounaotokodattakeredo,karenomehanamidadeippaininatta.",
-      u8"Hard as he was,his eyes filled with tears."}},
+      u8"Hard-hearted as he was, his eyes filled with tears."}},
     {14,
      u8"条件文",
      {u8"すぐ出発しなさい。そうすれば彼に追いつきますよ。",
       u8"sugusyuppatushinasai.sousurebakarenioitukimasuyo.",
-      u8"Start at once,and you will catch up with him."}},
+      u8"Start at once, and you will catch up with him."}},
     {16,
      u8"述語",
-     {u8"彼は罰せられるべきだといわれるのも当然です。",
-      u8"karehabasserarerubekidatoiwarerunomotouzenndesu.",
+     {u8"彼は罰せられるべきだと君が言うのも当然だ。",
+      u8"karehabasserarerubekidatokimigaiunomotouzennda.",
       u8"You may well say that he should be punished."}},
     {23,
      u8"関係詞",
@@ -70,8 +70,8 @@ const Expected expected[builtin_categories] = {
       u8"All that you have to do is to follow her advice."}},
     {11,
      u8"結果文",
-     {u8"彼女は奨学金制度が得られるほどまじめで頭もよい。",
-      u8"kanojohasyougakukinnseidogaerareruhodomajimedeatamamoyoi.",
+     {u8"彼女は奨学金が得られるほどまじめで頭もよい。",
+      u8"kanojohasyougakukinngaerareruhodomajimedeatamamoyoi.",
       u8"She is diligent and smart enough to win a scholarship."}},
     {4,
      u8"目的文",
@@ -91,12 +91,12 @@ const Expected expected[builtin_categories] = {
      u8"補語",
      {u8"彼女はその手紙を読んでいたとき悲しそうな顔だった。",
       u8"kanojohasonotegamiwoyonndeitatokikanashisounakaodatta.",
-      u8"When she was reading the letter,she looked sad."}},
+      u8"When she was reading the letter, she looked sad."}},
     {11,
      u8"分詞文",
-     {u8"私の肩を軽くたたいて彼は私の助力に感謝した。",
-      u8"watashinokatawokarukutataitekarehawatashinojoryokunikansyashita.",
-      u8"Patting me on the shoulder he thanked me for helping him."}},
+     {u8"私の肩を軽くたたいて、彼は私の助力に感謝した。",
+      u8"watashinokatawokarukutataite,karehawatashinojoryokunikannsyashita.",
+      u8"Patting me on the shoulder, he thanked me for helping him."}},
     {11,
      u8"動名詞",
      {u8"私が彼の部屋に入ったとき、彼はまさに何か隠そうとしていた。",
@@ -152,6 +152,13 @@ std::string triple_faults(const Triple& t) {
     faults += " English: blank at an end;";
   if (en.find("  ") != std::string::npos) faults += " English: two blanks;";
   if (en.find(" ,") != std::string::npos) faults += " English: blank before a comma;";
+  for (std::size_t k = 0; k < en.size(); ++k) {
+    const char after = k + 1 < en.size() ? en[k + 1] : '\0';
+    if (en[k] == ',' && after != ' ') faults += " English: no blank after a comma;";
+    // A capital straight after a full stop or question mark starts a second sentence.
+    if ((en[k] == '.' || en[k] == '?') && after >= 'A' && after <= 'Z')
+      faults += " English: no blank between sentences;";
+  }
   if (ro.size() > 99 || en.size() > 99) faults += " over 99 bytes;";
   return faults;
 }
@@ -179,12 +186,13 @@ TEST(Catalogue, QuotedSentencesStand) {
   } quoted[] = {
       {0, u8"watashihasonotegamiwokakunoni3jikannkakatta."},
       {1,
-       u8"私には息子と娘がある。前者（息子）はニューヨークにいるが、後者（娘）はロンドンにいる。"},
+       u8"私には息子と娘がいる。前者（息子）はニューヨークにいるが、後者（娘）はロンドンにいる。"},
       {1,
-       u8"watashinihamusukotomusumegaaru.zennsya(musuko)hanyu-yo-kuniiruga,kousya(musume)"
+       u8"watashinihamusukotomusumegairu.zennsya(musuko)hanyu-yo-kuniiruga,kousya(musume)"
        u8"haronndonnniiru."},
       {1,
-       u8"There are two doctors among his friends,one is a surgeon,and the other an eye doctor."},
+       u8"There are two doctors among his friends. One is a surgeon, and the other is an eye "
+       u8"doctor."},
   };
   for (const Quoted& q : quoted) {
     bool found = false;
