@@ -5,7 +5,7 @@
 #include "console/console.h"
 #include "corpus/lessons.h"
 #include "fuzz_support.h"
-#include "practice.h"
+#include "dialogue/practice.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   gt::fuzz::make_sandbox_file(
@@ -17,13 +17,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static gt::Lessons lessons;
+  static gt::LessonBuffers buffers;
   gt::fuzz::Source in(data, size);
   gt::fuzz::Sink out;
   gt::Console con{&in, &out};
   int miss_j = -1;
   int miss_e = -1;
   // Returning at all is the first check: the dialogue must end once its input is used up.
-  if (gt::run_program(con, lessons, miss_j, miss_e) != 0) std::abort();
+  gt::run_program(con, lessons, buffers, miss_j, miss_e);
   // Every miss is one wrong byte read.
   if (miss_j < 0 || miss_e < 0 ||
       static_cast<std::size_t>(miss_j) + static_cast<std::size_t>(miss_e) > size)

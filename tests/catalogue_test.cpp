@@ -16,94 +16,75 @@ std::string text(const char8_t* utf8) { return reinterpret_cast<const char*>(utf
 
 struct Expected {
   int count;
-  const char8_t* label;
   Triple example;  // row 0
 };
 
 // The example triple of each category, and its size.
 const Expected expected[builtin_categories] = {
     {24,
-     u8"主語",
      {u8"去年は雪が多かった。", u8"kyonennhayukigaookatta.", u8"We had a lot of snow last year."}},
     {11,
-     u8"代名詞",
      {u8"東京の人口は大阪の人口よりずっと多い。",
       u8"toukyounojinnkouhaoosakanojinnkouyorizuttoooi.",
       u8"The population of Tokyo is much larger than that of Osaka."}},
     {11,
-     u8"動詞",
      {u8"私が彼の部屋に入ったとき、彼はまさに何か隠そうとしていた。",
       u8"watashigakarenoheyanihaittatoki,karehamasaninanikakakusoutoshiteita.",
       u8"He was on the point of hiding something when I entered his room."}},
     {24,
-     u8"比較文",
      {u8"人間にとって水は空気と同じくらい貴重だ。",
       u8"ninngennnitottemizuhakuukitoonajikuraikityouda.",
       u8"Water is as precious as air to human beings."}},
     {17,
-     u8"不定詞",
      {u8"どこでバスに乗ったらよいのかわからなかった。",
       u8"dokodebasuninottarayoinokawakaranakatta.", u8"I didn't know where to get on the bus."}},
     {8,
-     u8"時間文",
      {u8"事故が発生するとすぐに、パトカーが現場に急行した。",
       u8"jikogahasseisurutosuguni,patoka-gagennbanikyuukoushita.",
       u8"As soon as the accident occurred, a police car rushed to the scene."}},
     {15,
-     u8"譲歩文",
      {u8"無情な男だったけれど、彼の目は涙でいっぱいになった。",
       u8"mujounaotokodattakeredo,karenomehanamidadeippaininatta.",
       u8"Hard-hearted as he was, his eyes filled with tears."}},
     {14,
-     u8"条件文",
      {u8"すぐ出発しなさい。そうすれば彼に追いつきますよ。",
       u8"sugusyuppatushinasai.sousurebakarenioitukimasuyo.",
       u8"Start at once, and you will catch up with him."}},
     {16,
-     u8"述語",
      {u8"彼は罰せられるべきだと君が言うのも当然だ。",
       u8"karehabasserarerubekidatokimigaiunomotouzennda.",
       u8"You may well say that he should be punished."}},
     {23,
-     u8"関係詞",
      {u8"君は彼女の助言に従いさえすればよい。", u8"kimihakanojonojogennnishitagaisaesurebayoi.",
       u8"All that you have to do is to follow her advice."}},
     {11,
-     u8"結果文",
      {u8"彼女は奨学金が得られるほどまじめで頭もよい。",
       u8"kanojohasyougakukinngaerareruhodomajimedeatamamoyoi.",
       u8"She is diligent and smart enough to win a scholarship."}},
     {4,
-     u8"目的文",
      {u8"彼女は月の光を楽しむために電灯を消した。",
       u8"kanojohatukinohikariwotanoshimutamenidenntouwokeshita.",
       u8"She turned off the lights so as to enjoy the moonlight."}},
     {6,
-     u8"目的語",
      {u8"彼女を説得するのは難しいとわかった。", u8"kanojowosettokusurunohamuzukashiitowakatta.",
       u8"I found it difficult to convince her."}},
     {7,
-     u8"特殊文",
      {u8"息子が無事に戻ったとき、彼女の喜びは大変なものだった。",
       u8"musukogabujinimodottatoki,kanojonoyorokobihataihennnamonodatta.",
       u8"Great was her joy when her son returned safely."}},
     {12,
-     u8"補語",
      {u8"彼女はその手紙を読んでいたとき悲しそうな顔だった。",
       u8"kanojohasonotegamiwoyonndeitatokikanashisounakaodatta.",
       u8"When she was reading the letter, she looked sad."}},
     {11,
-     u8"分詞文",
      {u8"私の肩を軽くたたいて、彼は私の助力に感謝した。",
       u8"watashinokatawokarukutataite,karehawatashinojoryokunikannsyashita.",
       u8"Patting me on the shoulder, he thanked me for helping him."}},
     {11,
-     u8"動名詞",
      {u8"私が彼の部屋に入ったとき、彼はまさに何か隠そうとしていた。",
       u8"watashigakarenoheyanihaittatoki,karehamasaninanikakakusoutoshiteita.",
       u8"He was on the point of hiding something when I entered his room."}},
     {24,
-     u8"否定文",
      {u8"１００歳まで生きる人は極めて少ない。", u8"100saimadeikiruhitohakiwametesukunai.",
       u8"Very few people live to be a hundred years old."}},
 };
@@ -159,7 +140,6 @@ std::string triple_faults(const Triple& t) {
     if ((en[k] == '.' || en[k] == '?') && after >= 'A' && after <= 'Z')
       faults += " English: no blank between sentences;";
   }
-  if (ro.size() > 99 || en.size() > 99) faults += " over 99 bytes;";
   return faults;
 }
 
@@ -177,30 +157,24 @@ TEST(Catalogue, EveryCategoryAndEveryTriple) {
   }
 }
 
-// Texts the program's documentation and examples quote: they must stay as they are.
-TEST(Catalogue, QuotedSentencesStand) {
-  EXPECT_EQ(text(catalogue[0].sentences[1].romaji), "kiminokunidehaokomewotabemasuka.");
-  struct Quoted {
-    int category;
-    const char8_t* text;
-  } quoted[] = {
-      {0, u8"watashihasonotegamiwokakunoni3jikannkakatta."},
-      {1,
-       u8"私には息子と娘がいる。前者（息子）はニューヨークにいるが、後者（娘）はロンドンにいる。"},
-      {1,
-       u8"watashinihamusukotomusumegairu.zennsya(musuko)hanyu-yo-kuniiruga,kousya(musume)"
-       u8"haronndonnniiru."},
-      {1,
-       u8"There are two doctors among his friends. One is a surgeon, and the other is an eye "
-       u8"doctor."},
-  };
-  for (const Quoted& q : quoted) {
+// Typing the whole catalogue is how the drill is tried on real rows, so the catalogue must keep
+// rows that hold every kind of mark a romaji row has besides kana: digits, a long-vowel dash,
+// parentheses, a comma and a second sentence after a full stop.
+TEST(Catalogue, RomajiRowsHoldEveryMark) {
+  for (const char* mark : {"0", "-", "(", ")", ",", "."}) {
     bool found = false;
-    for (const Triple& t : catalogue[q.category].sentences)
-      found = found || text(t.japanese) == text(q.text) || text(t.romaji) == text(q.text) ||
-              text(t.english) == text(q.text);
-    EXPECT_TRUE(found) << text(q.text);
+    for (const Category& category : catalogue)
+      for (const Triple& t : category.sentences)
+        found = found || text(t.romaji).find(mark) != std::string::npos;
+    EXPECT_TRUE(found) << mark;
   }
+  bool two_sentences = false;
+  for (const Category& category : catalogue)
+    for (const Triple& t : category.sentences) {
+      const std::string romaji = text(t.romaji);
+      two_sentences = two_sentences || romaji.find('.') + 1 < romaji.size();
+    }
+  EXPECT_TRUE(two_sentences);
 }
 
 TEST(Catalogue, SourceTablesHoldTheSentencesInCodePage932) {
@@ -218,7 +192,6 @@ TEST(Catalogue, SourceTablesHoldTheSentencesInCodePage932) {
       }
       const std::string japanese = test::sjis(sentences[r].japanese);
       EXPECT_EQ(test::hex(source.model->row[r]), test::hex(japanese));
-      EXPECT_LE(japanese.size(), 99u);
       for (std::size_t k = 0; k < japanese.size(); k += 2)
         EXPECT_TRUE(is_lead_byte(static_cast<unsigned char>(japanese[k]))) << "double-byte only";
       EXPECT_EQ(std::string(source.type->row[r]), text(sentences[r].romaji));

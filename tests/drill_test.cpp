@@ -24,8 +24,9 @@ struct RowCase {
 };
 
 const RowCase row_cases[] = {
-    {"worked example: kini", "kiminokunidehaokomewotabemasuka.", true, "kini\n",
-     "n miss\nminokunidehaokomewotabemasuka.\ni miss\nminokunidehaokomewotabemasuka.\n", 2, false},
+    {"two misses at one column, read from one line", "kiminokunidehaokomewotabemasuka.", true,
+     "kini\n", "n miss\nminokunidehaokomewotabemasuka.\ni miss\nminokunidehaokomewotabemasuka.\n",
+     2, false},
     {"typed without a miss", "kyonennhayukigaookatta.", true, "kyonennhayukigaookatta.\n", "\n", 0,
      true},
     {"typed over several lines", "abcd", false, "a\nb\n\ncd\n", "\n", 0, true},

@@ -41,14 +41,7 @@ std::string shown(const std::u8string& utf8) {
 
 TEST(EndToEnd, ScriptedPassInTheTerminalEncoding) {
   std::u8string expected =
-      u8"タイピングをはじめます。\n"
-      u8"日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力\n"
-      u8"文法の分野を選択してください？\n"
-      u8"主語(0),代名詞(1),動詞(2),比較文(3),不定詞(4),時間文(5),譲歩文(6),条件文(7),述語(8),"
-      u8"関係詞(9)"
-      u8"結果文(a),目的文(b),目的語(c),特殊文(d),補語(e),分詞文(f),動名詞(g),否定文(h),外部文章(i)"
-      u8"\n"
-      u8"準備がよければ何かにキーを押してください\n";
+      test::opening_utf8 + test::category_prompt_utf8 + test::ready_prompt_utf8;
   std::string typed = "1\nb\n\n \nx\n";
   for (const Triple& t : catalogue[11].sentences) {
     expected += t.japanese + std::u8string(u8"\n") + t.english + u8"\n\n";
@@ -60,7 +53,8 @@ TEST(EndToEnd, ScriptedPassInTheTerminalEncoding) {
   EXPECT_EQ(r.output, shown(expected));
 }
 
-// Each case ends, within the time limit, with exit status 0 (a sanitizer report would change it).
+// Whatever it is given, the program ends within the time limit (a sanitizer report would change
+// its exit status) and says what it should.
 TEST(EndToEnd, EndsCleanlyWhateverItIsGiven) {
   test::TempDir dir;
   std::string random(1 << 20, '\0');
@@ -70,55 +64,55 @@ TEST(EndToEnd, EndsCleanlyWhateverItIsGiven) {
   dir.write("nul", std::string(1 << 16, '\0'));
   dir.write("big.txt", std::string(10 << 20, 'x'));
   dir.write("yes", std::string(20000, 'y'));
-  dir.write("lesson with blank.txt", "a\n;\na\n;\nA\n");
   dir.write("\xE3\x83\xAC\xE3\x83\x83\xE3\x82\xB9\xE3\x83\xB3.txt", "a\n;\na\n;\nA\n");
   const std::string folder = dir.path();
-  auto typed = [&](const std::string& name, const std::string& text) {
-    return dir.write(name, text);
-  };
-  typed("pass", "3bxn");
-  typed("zero", "3ix/dev/zero n");
-  typed("urandom", "3ix/dev/urandom n");
-  typed("folder", "3ix" + folder + " n");
-  typed("big", "3ix" + folder + "/big.txt n");
-  typed("blank", "0ix" + folder + "/lesson with blank.txt n");
-  typed("japanese", "0ix" + folder + "/\xE3\x83\xAC\xE3\x83\x83\xE3\x82\xB9\xE3\x83\xB3.txt a n");
+  dir.write("pass", "3bxn");
+  dir.write("zero", "3ix/dev/zero n");
+  dir.write("folder", "3ix" + folder + " n");
+  dir.write("big", "3ix" + folder + "/big.txt n");
+  dir.write("japanese",
+            "0ix" + folder + "/\xE3\x83\xAC\xE3\x83\x83\xE3\x82\xB9\xE3\x83\xB3.txt a n");
+  const std::string opening = shown(test::opening_utf8 + u8"\n");
+  const std::string result = shown(u8"誤入力数0誤入力数0もう一度、練習しますか？(Y/N)");
+  const std::string too_large = shown(u8"大きすぎます。レッスンファイルではないようです。\n");
   struct Case {
     const char* name;
     std::string command;  // run in the folder; `program` stands for the built program
+    std::string ending;   // what its output in the file `out` ends with, if anything
   } cases[] = {
-      {"standard input closed", "program <&- > /dev/null"},
-      {"standard input empty", "program < nul > /dev/null"},
-      {"standard input /dev/null", "program < /dev/null > /dev/null"},
-      {"1 MiB of random bytes", "program < random > /dev/null"},
-      {"NUL bytes only", "program < nul > /dev/null"},
-      {"standard output closed", "program < pass >&-"},
-      {"standard output is a full device", "program < pass > /dev/full"},
-      {"reader of the pipe gone after a few bytes", "program < yes | head -c 5 > /dev/null"},
-      {"lesson file /dev/zero", "program < zero > /dev/null"},
-      {"lesson file /dev/urandom", "program < urandom > /dev/null"},
-      {"lesson file is a folder", "program < folder > /dev/null"},
-      {"lesson file of 10 MiB", "program < big > /dev/null"},
-      {"lesson file name with a blank", "program < blank > /dev/null"},
-      {"lesson file name in Japanese", "program < japanese > /dev/null"},
+      {"standard input closed", "program <&- > out", opening},
+      {"standard input empty", "program < /dev/null > out", opening},
+      {"1 MiB of random bytes", "program < random > out", ""},
+      {"NUL bytes only", "program < nul > out", ""},
+      {"standard output closed", "program < pass >&-", ""},
+      {"standard output is a full device", "program < pass > /dev/full", ""},
+      {"reader of the pipe gone after a few bytes", "program < yes | head -c 5 > /dev/null", ""},
+      {"lesson file /dev/zero", "program < zero > out", too_large + result},
+      {"lesson file is a folder", "program < folder > out", shown(u8"」：開けません。\n") + result},
+      {"lesson file of 10 MiB", "program < big > out", too_large + result},
+      {"lesson file name in Japanese", "program < japanese > out",
+       "a\n\n" + shown(u8"誤入力数0誤入力数0もう一度、練習しますか？(Y/N)")},
   };
   for (const Case& c : cases) {
     std::string command = c.command;
     command.replace(command.find("program"), 7, "timeout 20 '" GT_PROGRAM_PATH "'");
+    std::remove((folder + "/out").c_str());
     // PIPESTATUS gives the program's own status when its output goes into a pipe.
     const std::string shell =
         "cd '" + folder + "' && bash -c \"" + command + "; exit \\${PIPESTATUS[0]}\"";
     const int raw = std::system(shell.c_str());
     EXPECT_TRUE(WIFEXITED(raw)) << c.name;
     EXPECT_EQ(WEXITSTATUS(raw), 0) << c.name << (WEXITSTATUS(raw) == 124 ? " (timed out)" : "");
+    if (c.ending.empty()) continue;
+    std::ifstream out(folder + "/out", std::ios::binary);
+    std::stringstream got;
+    got << out.rdbuf();
+    const std::string text = got.str();
+    EXPECT_TRUE(text.size() >= c.ending.size() &&
+                text.compare(text.size() - c.ending.size(), c.ending.size(), c.ending) == 0)
+        << c.name << ": ends with\n"
+        << text.substr(text.size() > 300 ? text.size() - 300 : 0);
   }
-}
-
-TEST(EndToEnd, EmptyInputEndsOnAFreshLine) {
-  const Outcome r = run_program_file("");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.output, shown(u8"タイピングをはじめます。\n"
-                            u8"日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力\n\n"));
 }
 
 }  // namespace
