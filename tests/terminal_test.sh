@@ -40,11 +40,17 @@ wait_for "kanojohatukinohikariwotanoshimutamenidenntouwokeshita."
 type_line "kanojohatukinohikariwotanoshimutamenidenntouwokesita."  # "si" for "shi"
 type_line "q"
 wait_for "q miss"
+# The row to type is the last line of romaji on the screen; once typed, the next one is the first
+# such line that differs from it (the typed line's echo is the same text).
+typed=""
 for _ in 1 2 3; do
-  # The next romaji row is the last line that is neither blank nor a Japanese sentence.
-  sleep 0.3
-  row=$(screen | grep -E '^[a-z0-9.,()[\-]+$' | tail -n 1)
+  for _ in $(seq 50); do
+    row=$(screen | grep -E '^[a-z0-9.,()[\-]+$' | tail -n 1)
+    [ -n "$row" ] && [ "$row" != "$typed" ] && break
+    sleep 0.1
+  done
   type_line "$row"
+  typed=$row
 done
 wait_for "誤入力数1誤入力数0もう一度、練習しますか？(Y/N)"
 type_line n

@@ -78,7 +78,10 @@ Utf8Output::Utf8Output(std::streambuf* downstream) : downstream_(downstream) {
 bool Utf8Output::put(char32_t cp) {
   char utf8[4];
   const int n = put_utf8(cp, utf8);
-  return downstream_->sputn(utf8, n) == n;
+  for (int k = 0; k < n; ++k) {
+    if (traits_type::eq_int_type(downstream_->sputc(utf8[k]), traits_type::eof())) return false;
+  }
+  return true;
 }
 
 bool Utf8Output::convert_pending() {
