@@ -26,10 +26,7 @@ Outcome run_program_file(const std::string& input, const std::string& redirect =
   const std::string command =
       "cd '" + dir.path() + "' && '" + GT_PROGRAM_PATH + "' < in " + redirect;
   const int raw = std::system(command.c_str());
-  std::ifstream out(dir.path() + "/out", std::ios::binary);
-  std::stringstream bytes;
-  bytes << out.rdbuf();
-  return {bytes.str(), WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
+  return {test::read_whole(dir.path() + "/out"), WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
 }
 
 std::string text(const char8_t* utf8) { return reinterpret_cast<const char*>(utf8); }
@@ -104,10 +101,7 @@ TEST(EndToEnd, EndsCleanlyWhateverItIsGiven) {
     EXPECT_TRUE(WIFEXITED(raw)) << c.name;
     EXPECT_EQ(WEXITSTATUS(raw), 0) << c.name << (WEXITSTATUS(raw) == 124 ? " (timed out)" : "");
     if (c.ending.empty()) continue;
-    std::ifstream out(folder + "/out", std::ios::binary);
-    std::stringstream got;
-    got << out.rdbuf();
-    const std::string text = got.str();
+    const std::string text = test::read_whole(folder + "/out");
     EXPECT_TRUE(text.size() >= c.ending.size() &&
                 text.compare(text.size() - c.ending.size(), c.ending.size(), c.ending) == 0)
         << c.name << ": ends with\n"

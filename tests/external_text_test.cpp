@@ -18,17 +18,10 @@
 namespace gt {
 namespace {
 
+using test::good_cp932;
+using test::good_utf8;
+using test::read_whole;
 using test::sjis;
-
-std::string read_whole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-const std::string good_utf8 = read_whole(GT_EXAMPLES_DIR "/lesson-utf8.txt");
-const std::string good_cp932 = read_whole(GT_EXAMPLES_DIR "/lesson-cp932.txt");
 
 const std::string prompt = sjis(u8"ファイル名を入れて下さい。:");
 

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "test_support.h"
 
@@ -13,16 +11,6 @@ namespace gt {
 namespace {
 
 using test::sjis;
-
-std::string read_whole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-const std::string good_utf8 = read_whole(GT_EXAMPLES_DIR "/lesson-utf8.txt");
-const std::string good_cp932 = read_whole(GT_EXAMPLES_DIR "/lesson-cp932.txt");
 
 // What read_byte delivers of a file: CR LF as LF.
 std::string text_mode(std::string bytes) {
@@ -47,12 +35,12 @@ TEST(ParseLesson, SoundFiles) {
     std::string bytes;
     int rows;
   } cases[] = {
-      {"UTF-8 sample", good_utf8, 3},
-      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + good_utf8, 3},
-      {"code page 932 sample", text_mode(good_cp932), 3},
-      {"closing ';' line", good_utf8 + "; end\n", 3},
-      {"empty lines after the closing ';' line", good_utf8 + ";\n\n\n", 3},
-      {"no final line end", good_utf8.substr(0, good_utf8.size() - 1), 3},
+      {"UTF-8 sample", test::good_utf8, 3},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + test::good_utf8, 3},
+      {"code page 932 sample", text_mode(test::good_cp932), 3},
+      {"closing ';' line", test::good_utf8 + "; end\n", 3},
+      {"empty lines after the closing ';' line", test::good_utf8 + ";\n\n\n", 3},
+      {"no final line end", test::good_utf8.substr(0, test::good_utf8.size() - 1), 3},
       {"24 rows", lesson(24), 24},
       {"99-byte row", lesson(1, std::string(99, 'x')), 1},
       {"empty romaji and English rows", "x\n;\n\n;\n\n", 1},
@@ -76,8 +64,9 @@ TEST(ParseLesson, SoundFiles) {
 TEST(ParseLesson, BothEncodingsGiveTheSameRows) {
   auto from_utf8 = std::make_unique<Lessons>();
   auto from_cp932 = std::make_unique<Lessons>();
-  ASSERT_EQ(parse_lesson(good_utf8.data(), good_utf8.size(), *from_utf8).fault, LessonFault::none);
-  const std::string cp932 = text_mode(good_cp932);
+  ASSERT_EQ(parse_lesson(test::good_utf8.data(), test::good_utf8.size(), *from_utf8).fault,
+            LessonFault::none);
+  const std::string cp932 = text_mode(test::good_cp932);
   ASSERT_EQ(parse_lesson(cp932.data(), cp932.size(), *from_cp932).fault, LessonFault::none);
   for (int k = 0; k < 4; ++k) {
     EXPECT_STREQ(from_utf8->model[external_category][k], from_cp932->model[external_category][k]);

@@ -125,6 +125,18 @@ inline std::string hex(const std::string& bytes) {
   return out;
 }
 
+// The whole content of a file; empty when it cannot be read.
+inline std::string read_whole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The sample lessons: the same three sentences in UTF-8 and in code page 932 with CR LF.
+inline const std::string good_utf8 = read_whole(GT_EXAMPLES_DIR "/lesson-utf8.txt");
+inline const std::string good_cp932 = read_whole(GT_EXAMPLES_DIR "/lesson-cp932.txt");
+
 // A file in a fresh temporary folder, removed with the object.
 class TempDir {
  public:
