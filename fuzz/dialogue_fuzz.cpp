@@ -4,8 +4,8 @@
 
 #include "console/console.h"
 #include "corpus/lessons.h"
-#include "fuzz_support.h"
 #include "dialogue/practice.h"
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   gt::fuzz::make_sandbox_file(

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "dialogue/external_text.h"
 #include "corpus/lessons.h"
+#include "dialogue/external_text.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -14,34 +14,126 @@ namespace {
 
 using test::FakeConsole;
 
-// Every character read_nonblank delivers from an input, until it gives false.
-std::string read_all(const std::string& input) {
+constexpr ConsoleEncoding utf8 = ConsoleEncoding::utf8;
+constexpr ConsoleEncoding cp932 = ConsoleEncoding::cp932;
+
+// Every answer read_nonblank delivers from an input, until it gives false.
+std::string read_all(const std::string& input, ConsoleEncoding encoding = utf8) {
   FakeConsole fake(input);
+  fake.con.encoding = encoding;
   std::string got;
   char v = '?';
   while (read_nonblank(fake.con, v)) got.push_back(v);
   return got;
 }
 
-TEST(ReadNonblank, SkipsTheSixBlanksOnly) {
+TEST(ReadNonblank, OneAnswerPerKeystrokeBlanksSkipped) {
   struct Case {
     const char* name;
+    ConsoleEncoding encoding;
     std::string input;
     std::string delivered;
   } cases[] = {
-      {"spaces and tab before", "  \tx", "x"},
-      {"vertical tab, form feed, CR", "\v\f\ry", "y"},
-      {"empty lines", "\n\n\nz\n", "z"},
-      {"several answers on one line", "yes\n", "yes"},
-      {"NUL is not blank", std::string("\0a", 2), std::string("\0a", 2)},
-      {"DEL and other controls", "\x7f\x01", "\x7f\x01"},
-      {"double-byte character, lead first", "\x82\xa0", "\x82\xa0"},
-      {"bytes 0x80-0xFF never blank", "\x85\xa0\xe0\xff", "\x85\xa0\xe0\xff"},
-      {"blanks only", " \t\n\v\f\r", ""},
-      {"empty input", "", ""},
+      {"spaces and tab before", utf8, "  \tx", "x"},
+      {"vertical tab, form feed, CR", utf8, "\v\f\ry", "y"},
+      {"empty lines", utf8, "\n\n\nz\n", "z"},
+      {"several answers on one line", utf8, "yes\n", "yes"},
+      {"NUL is not blank", utf8, std::string("\0a", 2), std::string("\0a", 2)},
+      {"DEL and other controls", utf8, "\x7f\x01", "\x7f\x01"},
+      {"U+3000 is a blank", utf8,
+       "\xE3\x80\x80"
+       "y",
+       "y"},
+      {"U+3000 is a blank in code page 932", cp932,
+       "\x81\x40"
+       "y",
+       "y"},
+      {"full-width digits and letters", utf8, "\xEF\xBC\x90\xEF\xBD\x99\xEF\xBC\xB9", "0yY"},
+      {"full-width letter in code page 932", cp932, "\x82\x72\x82\x99", "Sy"},
+      {"a kanji is one answer, no key", utf8,
+       "\xE5\xBD\xBC"
+       "x",
+       "\xE5"
+       "x"},
+      {"a double-byte character is one answer", cp932,
+       "\x83\x41"
+       "x",
+       "\x83"
+       "x"},
+      {"an arrow key is one answer", utf8, "\x1b[Dx",
+       "\x1b"
+       "x"},
+      {"blanks only", utf8, " \t\n\v\f\r", ""},
+      {"empty input", utf8, "", ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(test::hex(read_all(c.input)), test::hex(c.delivered)) << c.name;
+    EXPECT_EQ(test::hex(read_all(c.input, c.encoding)), test::hex(c.delivered)) << c.name;
+}
+
+// What each keystroke of an input shows on a miss line, joined by '|', a '*' after each that an
+// input method left on would type.
+std::string keystrokes(const std::string& input, ConsoleEncoding encoding) {
+  FakeConsole fake(input);
+  fake.con.encoding = encoding;
+  Keystroke key;
+  for (int k = 0; read_keystroke(fake.con, key); ++k) {
+    if (k > 0) write_char(fake.con, '|');
+    write_keystroke(fake.con, key);
+    if (is_wide(key)) write_char(fake.con, '*');
+  }
+  return fake.output();
+}
+
+TEST(ReadKeystroke, WhatOneKeySendsIsOneKeystroke) {
+  struct Case {
+    const char* name;
+    ConsoleEncoding encoding;
+    std::string input;
+    std::u8string shown;
+  } cases[] = {
+      {"full-width letter", utf8, "\xEF\xBD\x8B\xEF\xBD\x81", u8"ｋ*|ａ*"},
+      {"kanji", utf8, "\xE5\xBD\xBC", u8"彼*"},
+      {"kana", utf8, "\xE3\x81\x82", u8"あ*"},
+      {"half-width katakana", utf8, "\xEF\xBD\xB1", u8"ｱ*"},
+      {"4-byte character code page 932 cannot hold", utf8, "\xF0\x9F\x98\x80", u8"〓*"},
+      {"Latin letter code page 932 cannot hold", utf8, "\xC3\xA9", u8"〓"},
+      {"stray continuation byte", utf8,
+       "\x80"
+       "a",
+       u8"\\x80|a"},
+      {"lead byte at the line end", utf8, "\xE3\x81\nb", u8"\\xE3|\\x81|b"},
+      {"U+3000 between keys", utf8,
+       "a\xE3\x80\x80"
+       "b",
+       u8"a|b"},
+      {"arrow key", utf8, "\x1b[Da", u8"^[[D|a"},
+      {"Home, two ways", utf8, "\x1b[H\x1b[1~", u8"^[[H|^[[1~"},
+      {"Delete and F1", utf8, "\x1b[3~\x1bOP", u8"^[[3~|^[OP"},
+      {"Alt+x", utf8, "\x1bxy", u8"^[x|y"},
+      {"lone ESC before Enter", utf8, "\x1b\nz", u8"^[|z"},
+      {"unfinished ESC [ 1 before Enter", utf8, "\x1b[1\nz", u8"^[[1|z"},
+      {"a sequence ends after 16 bytes", utf8, "\x1b[" + std::string(20, '1') + "~",
+       u8"^[[11111111111111|1|1|1|1|1|1|~"},
+      {"BEL, DEL, NUL", utf8, std::string("\x07\x7f\0", 3), u8"^G|^?|^@"},
+      {"full-width letter", cp932, "\x82\x72", u8"Ｓ*"},
+      {"katakana whose trail byte is A", cp932, "\x83\x41", u8"ア*"},
+      {"kanji whose trail byte is a backslash", cp932, "\x95\x5C", u8"表*"},
+      {"half-width katakana", cp932, "\xB1", u8"ｱ*"},
+      {"unassigned double-byte code", cp932, "\x85\x40", u8"〓*"},
+      {"single bytes that are no character", cp932, "\x80\xA0\xFD\xFF",
+       u8"\\x80|\\xA0|\\xFD|\\xFF"},
+      {"lead byte at the line end", cp932, "\x82\nb", u8"\\x82|b"},
+      {"lead byte before a blank", cp932, "\x82 b", u8"\\x82|b"},
+      {"U+3000 between keys", cp932,
+       "a\x81\x40"
+       "b",
+       u8"a|b"},
+      {"arrow key", cp932, "\x1b[D", u8"^[[D"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(test::hex(keystrokes(c.input, c.encoding)), test::hex(test::sjis(c.shown)))
+        << c.name << (c.encoding == utf8 ? " (UTF-8)" : " (code page 932)");
+  }
 }
 
 TEST(ReadNonblank, OutputReachesTheScreenBeforeAReadWaitsAndOnlyThen) {
@@ -65,38 +157,55 @@ TEST(ReadNonblank, OutputReachesTheScreenBeforeAReadWaitsAndOnlyThen) {
   EXPECT_EQ(fake.output(), "prompt:x miss\nx miss\nx miss\ny");
 }
 
-TEST(ReadWord, CapacityBlanksAndEnd) {
-  {
-    SCOPED_TRACE("a 25-byte word at capacity 20: 19 bytes now, the 20th next");
-    FakeConsole fake("abcdefghijklmnopqrstuvwxy rest");
-    char name[20];
-    ASSERT_TRUE(read_word(fake.con, name, sizeof name));
-    EXPECT_STREQ(name, "abcdefghijklmnopqrs");
-    char v = '?';
-    ASSERT_TRUE(read_nonblank(fake.con, v));
-    EXPECT_EQ(v, 't');
+TEST(ReadLine, TakesTheRestOfTheLineTrimmed) {
+  struct Case {
+    const char* name;
+    ConsoleEncoding encoding;
+    std::string input;
+    std::string line;
+    std::string next;  // what the following reads get
+  } cases[] = {
+      {"blanks inside kept, around dropped", utf8, "\n  my lesson.txt \t\nx", "my lesson.txt", "x"},
+      {"U+3000 around dropped", utf8,
+       "\xE3\x80\x80"
+       "a b\xE3\x80\x80\n",
+       "a b", ""},
+      {"code page 932 U+3000 around dropped", cp932,
+       "\x81\x40"
+       "a\x81\x40\n",
+       "a", ""},
+      {"a trail byte like a blank byte stays", cp932, "\x95\x5C\x81\x40\n", "\x95\x5C", ""},
+      {"no line end before the input ends", utf8, "name", "name", ""},
+      {"nothing of the line is left", utf8, "a.txt 3 b\n y", "a.txt 3 b", "y"},
+  };
+  for (const Case& c : cases) {
+    FakeConsole fake(c.input);
+    fake.con.encoding = c.encoding;
+    char line[32];
+    bool too_long = true;
+    ASSERT_TRUE(read_line(fake.con, line, sizeof line, too_long)) << c.name;
+    EXPECT_EQ(test::hex(line), test::hex(c.line)) << c.name;
+    EXPECT_FALSE(too_long) << c.name;
+    std::string next;
+    for (char v; read_nonblank(fake.con, v);) next.push_back(v);
+    EXPECT_EQ(next, c.next) << c.name;
   }
-  {
-    SCOPED_TRACE("the blank that ends a word stays, and the next read skips it");
-    FakeConsole fake("  one two");
-    char word[20];
-    ASSERT_TRUE(read_word(fake.con, word, sizeof word));
-    EXPECT_STREQ(word, "one");
-    ASSERT_TRUE(read_word(fake.con, word, sizeof word));
-    EXPECT_STREQ(word, "two");  // input ended after the word: it stands
-    EXPECT_FALSE(read_word(fake.con, word, sizeof word));
-    EXPECT_STREQ(word, "");
-  }
-  {
-    SCOPED_TRACE("no word at all");
-    FakeConsole fake(" \n ");
-    char word[4] = "old";
-    EXPECT_FALSE(read_word(fake.con, word, sizeof word));
-    EXPECT_STREQ(word, "");
-    char v = 'k';
-    EXPECT_FALSE(read_nonblank(fake.con, v));
-    EXPECT_EQ(v, 'k');
-  }
+}
+
+TEST(ReadLine, TooLongAndEnded) {
+  FakeConsole fake(std::string(40, 'a') + "\nx");
+  char line[20];
+  bool too_long = false;
+  ASSERT_TRUE(read_line(fake.con, line, sizeof line, too_long));
+  EXPECT_TRUE(too_long);
+  EXPECT_EQ(std::string(line), std::string(19, 'a'));
+  char v = '?';
+  ASSERT_TRUE(read_nonblank(fake.con, v)) << "the rest of the long line is gone";
+  EXPECT_EQ(v, 'x');
+  EXPECT_FALSE(read_line(fake.con, line, sizeof line, too_long));
+  EXPECT_STREQ(line, "");
+  EXPECT_FALSE(read_nonblank(fake.con, v));
+  EXPECT_EQ(v, 'x');
 }
 
 TEST(Write, BytesGoOutUnchanged) {

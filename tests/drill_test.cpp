@@ -66,6 +66,43 @@ TEST(DrillRow, Cases) {
   }
 }
 
+// What a learner with the input method left on, or a finger on an arrow key, types: one miss per
+// keystroke, shown legibly, and the hint to turn the input method off once per row.
+TEST(DrillRow, KeystrokesThatAreNotOneByte) {
+  const std::string hint =
+      test::sjis(u8"全角文字です。日本語入力をオフにして、半角で入力してください。\n");
+  struct Case {
+    const char* name;
+    ConsoleEncoding encoding;
+    std::string typed;
+    std::string shown;  // everything written after the row's own line
+    int misses;
+  } cases[] = {
+      {"full-width letters", ConsoleEncoding::utf8, "\xEF\xBD\x8B\xEF\xBD\x81ka",
+       test::sjis(u8"ｋ miss\nka\n") + hint + test::sjis(u8"ａ miss\nka\n\n"), 2},
+      {"a kanji", ConsoleEncoding::utf8, "\xE5\xBD\xBCka",
+       test::sjis(u8"彼 miss\nka\n") + hint + "\n", 1},
+      {"katakana whose trail byte is the expected letter", ConsoleEncoding::cp932,
+       "\x83\x41"
+       "A",
+       test::sjis(u8"ア miss\nA\n") + hint + "\n", 1},
+      {"an arrow key and a bell", ConsoleEncoding::utf8,
+       "k\x1b[D\x07"
+       "a",
+       "^[[D miss\na\n^G miss\na\n\n", 2},
+      {"a stray byte", ConsoleEncoding::utf8, "\xBFka", "\\xBF miss\nka\n\n", 1},
+  };
+  for (const Case& c : cases) {
+    FakeConsole fake(c.typed);
+    fake.con.encoding = c.encoding;
+    int misses = 0;
+    const char* row = c.encoding == ConsoleEncoding::cp932 ? "A" : "ka";
+    ASSERT_TRUE(drill_row(fake.con, row, misses, false)) << c.name;
+    EXPECT_EQ(test::hex(fake.output()), test::hex(std::string(row) + "\n" + c.shown)) << c.name;
+    EXPECT_EQ(misses, c.misses) << c.name;
+  }
+}
+
 TEST(DrillRow, CharactersBeyondTheRowWaitForTheNextRead) {
   FakeConsole fake("abzy\n");
   int misses = 0;

@@ -64,11 +64,13 @@ TEST(EndToEnd, EndsCleanlyWhateverItIsGiven) {
   dir.write("\xE3\x83\xAC\xE3\x83\x83\xE3\x82\xB9\xE3\x83\xB3.txt", "a\n;\na\n;\nA\n");
   const std::string folder = dir.path();
   dir.write("pass", "3bxn");
-  dir.write("zero", "3ix/dev/zero n");
-  dir.write("folder", "3ix" + folder + " n");
-  dir.write("big", "3ix" + folder + "/big.txt n");
+  dir.write("zero", "3ix/dev/zero\nn");
+  dir.write("folder", "3ix" + folder + "\nn");
+  dir.write("big", "3ix" + folder + "/big.txt\nn");
+  dir.write("my lesson.txt", "a\n;\na\n;\nA\n");
+  dir.write("blank", "0ix" + folder + "/my lesson.txt\na n");
   dir.write("japanese",
-            "0ix" + folder + "/\xE3\x83\xAC\xE3\x83\x83\xE3\x82\xB9\xE3\x83\xB3.txt a n");
+            "0ix" + folder + "/\xE3\x83\xAC\xE3\x83\x83\xE3\x82\xB9\xE3\x83\xB3.txt\na n");
   const std::string opening = shown(test::opening_utf8 + u8"\n");
   const std::string result = shown(u8"誤入力数0誤入力数0もう一度、練習しますか？(Y/N)");
   const std::string too_large = shown(u8"大きすぎます。レッスンファイルではないようです。\n");
@@ -87,6 +89,8 @@ TEST(EndToEnd, EndsCleanlyWhateverItIsGiven) {
       {"lesson file /dev/zero", "program < zero > out", too_large + result},
       {"lesson file is a folder", "program < folder > out", shown(u8"」：開けません。\n") + result},
       {"lesson file of 10 MiB", "program < big > out", too_large + result},
+      {"lesson file name with a blank", "program < blank > out",
+       "a\n\n" + shown(u8"誤入力数0誤入力数0もう一度、練習しますか？(Y/N)")},
       {"lesson file name in Japanese", "program < japanese > out",
        "a\n\n" + shown(u8"誤入力数0誤入力数0もう一度、練習しますか？(Y/N)")},
   };

@@ -52,6 +52,30 @@ TEST(LoadExternalText, LoadsTheNamedFile) {
   EXPECT_EQ(read_whole(path), good_cp932) << "the file is left as it was";
 }
 
+TEST(LoadExternalText, NamesAsTypedOrPasted) {
+  test::TempDir dir;
+  const std::string path = dir.write("my lesson.txt", good_utf8);
+  struct Case {
+    const char* name;
+    std::string typed;
+  } cases[] = {
+      {"a blank inside", path},
+      {"blanks around", "  " + path + " \t"},
+      {"double quotes", "\"" + path + "\""},
+      {"single quotes", "'" + path + "'"},
+#ifndef _WIN32
+      {"a backslash before the blank", dir.path() + "/my\\ lesson.txt"},
+#endif
+  };
+  for (const Case& c : cases) {
+    auto lessons = std::make_unique<Lessons>();
+    const Load l = load(c.typed + "\nn", *lessons);
+    EXPECT_EQ(l.output, prompt) << c.name;
+    EXPECT_EQ(category_size(*lessons, external_category), 3) << c.name;
+    EXPECT_EQ(l.next, "n") << c.name << ": nothing of the name's line is left";
+  }
+}
+
 TEST(LoadExternalText, ReadsInTextMode) {
   test::TempDir dir;
   const std::string path = dir.write("a.txt",
@@ -90,7 +114,7 @@ TEST(LoadExternalText, LongPathsWork) {
   std::ofstream(path, std::ios::binary) << good_utf8;
   ASSERT_GT(path.size(), 300u);
   auto lessons = std::make_unique<Lessons>();
-  EXPECT_EQ(load(path + " 3", *lessons).next, "3");
+  EXPECT_EQ(load(path + "\n3", *lessons).next, "3");
   EXPECT_EQ(category_size(*lessons, external_category), 3);
 }
 
@@ -106,7 +130,7 @@ TEST(LoadExternalText, FaultsAreReportedInOneLine) {
     std::string output;
     std::string next;
   } cases[] = {
-      {"fault with a line", bad + " z",
+      {"fault with a line", bad + "\nz",
        sjis(u8"ファイル「") + bad + sjis(u8"」の5行目：ローマ字の行数が日本語の行数と違います。\n"),
        "z"},
       {"missing file", missing, sjis(u8"ファイル「") + missing + sjis(u8"」：開けません。\n"), ""},
@@ -122,8 +146,8 @@ TEST(LoadExternalText, FaultsAreReportedInOneLine) {
 #endif
       {"name typed in UTF-8 is shown legibly", dir.path() + "/\xE3\x83\xAC.txt",
        sjis(u8"ファイル「") + dir.path() + sjis(u8"/レ.txt」：開けません。\n"), ""},
-      {"name too long: its rest is dropped", too_long + " 3\n",
-       sjis(u8"ファイル名が長すぎます。\n"), "3"},
+      {"name too long: the rest of its line is dropped", too_long + " 3\n4",
+       sjis(u8"ファイル名が長すぎます。\n"), "4"},
   };
   for (const Case& c : cases) {
     auto lessons = std::make_unique<Lessons>();
@@ -158,7 +182,7 @@ TEST(LoadExternalText, EachPassLoadsTheFileNamedInThatPass) {
   test::TempDir dir;
   const std::string first = dir.write("first.txt", "x\n;\nx\n;\nX\n");
   const std::string second = dir.write("second.txt", good_utf8);
-  test::FakeConsole fake("3ix" + first + " y3ix" + second + " n");
+  test::FakeConsole fake("3ix" + first + "\ny3ix" + second + "\nn");
   auto lessons = std::make_unique<Lessons>();
   auto buffers = std::make_unique<LessonBuffers>();
   int miss_j = 0;

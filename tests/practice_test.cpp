@@ -107,11 +107,39 @@ TEST(Practice, AnswersAndBlanksInAnyLayout) {
             start_prompts + ready_prompt + sjis(catalogue[3].sentences[0].japanese).substr(0, 1));
 }
 
+TEST(Practice, FullWidthAnswersCountAsTheirAsciiForm) {
+  // Full-width ３ and ｂ answer the mode and category prompts, ｙ the retry prompt; a kanji at the
+  // category prompt is one answer, and no key.
+  const std::string expected = shown_pass(11) + start_prompts + ready_prompt + shown_pass(11);
+  const char* fullwidth_3 = "\xEF\xBC\x93";
+  const char* fullwidth_b = "\xEF\xBD\x82";
+  const char* fullwidth_y = "\xEF\xBD\x99";
+  test::FakeConsole fake(std::string(fullwidth_3) + fullwidth_b + "x" + fullwidth_y +
+                         "3\xE5\xBD\xBCx3bxn");
+  fake.con.encoding = ConsoleEncoding::utf8;
+  auto lessons = std::make_unique<Lessons>();
+  auto buffers = std::make_unique<LessonBuffers>();
+  int miss_j = 0;
+  int miss_e = 0;
+  run_program(fake.con, *lessons, *buffers, miss_j, miss_e);
+  EXPECT_EQ(test::hex(fake.output()), test::hex(expected));
+
+  test::FakeConsole zero(
+      "\xEF\xBC\x90"
+      "bx");  // ０: input mode 0, the romaji is drilled
+  zero.con.encoding = ConsoleEncoding::utf8;
+  run_program(zero.con, *lessons, *buffers, miss_j, miss_e);
+  EXPECT_EQ(zero.output(), start_prompts + ready_prompt +
+                               sjis(catalogue[11].sentences[0].japanese) + "\n" +
+                               ascii(catalogue[11].sentences[0].romaji) + "\n\n");
+}
+
 TEST(Practice, YesAtTheRetryPrompt) {
   // 'y' starts a pass whose mode is 'e' and whose category answer 's' is no key.
   const Outcome r = run("3bxyes\nx3bxn");
   EXPECT_EQ(r.output, shown_pass(11) + start_prompts + ready_prompt + shown_pass(11));
-  EXPECT_EQ(run("3bxY").output, shown_pass(11)) << "only a lowercase y goes on";
+  EXPECT_EQ(run("3bxY3bxn").output, shown_pass(11) + shown_pass(11)) << "the prompt offers Y";
+  EXPECT_EQ(run("3bxN").output, shown_pass(11));
 }
 
 TEST(Practice, TotalsRunOverPasses) {

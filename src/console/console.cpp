@@ -2,31 +2,138 @@
 
 #include <cstring>
 
+#include "encoding/cp932.h"
+
 namespace gt {
 
 namespace {
 
 using traits = std::streambuf::traits_type;
-constexpr int end_of_input = traits::eof();
+constexpr int end_of_input = -1;
 
-// The next byte of standard input, taken or only looked at; end_of_input once the input has
-// ended. A read that would wait for the learner first puts everything written on the screen.
-int next_byte(Console& con, bool take) {
-  if (con.in_failed) return end_of_input;
-  if (con.in->in_avail() <= 0) flush_output(con);
-  const int c = take ? con.in->sbumpc() : con.in->sgetc();
-  if (c == end_of_input) con.in_failed = true;
-  return c;
+// The byte k places ahead of the next one to be taken (k <= max_keystroke_bytes), or
+// end_of_input. A read that would wait for the learner first puts everything written on the
+// screen. Bytes looked at stay in con.ahead until take() hands them on.
+int look(Console& con, int k) {
+  while (con.ahead_count <= k && !con.in_ended) {
+    if (con.in->in_avail() <= 0) flush_output(con);
+    const int c = con.in->sbumpc();
+    if (c == traits::eof()) {
+      con.in_ended = true;
+      break;
+    }
+    con.ahead[con.ahead_count++] = static_cast<unsigned char>(c);
+  }
+  return k < con.ahead_count ? con.ahead[k] : end_of_input;
 }
 
-// Drops blanks and gives the first byte after them, left waiting.
-int skip_blanks(Console& con) {
-  int c = next_byte(con, false);
-  while (c != end_of_input && is_blank(static_cast<unsigned char>(c))) {
-    con.in->sbumpc();
-    c = next_byte(con, false);
+void take(Console& con, int n) {
+  con.ahead_count -= n;
+  std::memmove(con.ahead, con.ahead + n, static_cast<std::size_t>(con.ahead_count));
+}
+
+bool is_continuation(int b) { return b >= 0x80 && b <= 0xBF; }
+
+// The length of the blank at the front of the input, an ASCII blank or U+3000; 0 for none.
+int blank_length(Console& con) {
+  const int b = look(con, 0);
+  if (b == end_of_input) return 0;
+  if (is_blank(static_cast<unsigned char>(b))) return 1;
+  if (con.encoding == ConsoleEncoding::utf8) {
+    return b == 0xE3 && look(con, 1) == 0x80 && look(con, 2) == 0x80 ? 3 : 0;
   }
-  return c;
+  return b == 0x81 && look(con, 1) == 0x40 ? 2 : 0;
+}
+
+// Drops blanks. False, and standard input failed from then on, when nothing is left to read.
+bool skip_blanks(Console& con) {
+  if (con.in_failed) return false;
+  for (int n = blank_length(con); n > 0; n = blank_length(con)) take(con, n);
+  if (look(con, 0) != end_of_input) return true;
+  con.in_failed = true;
+  return false;
+}
+
+// The length of a valid character of more than one byte (or a half-width katakana in code page
+// 932) starting k bytes ahead, with its code point; 0 when the byte there starts none.
+int character_length(Console& con, int k, char32_t& cp) {
+  const int b = look(con, k);
+  if (con.encoding == ConsoleEncoding::cp932) {
+    if (b >= 0xA1 && b <= 0xDF) {
+      cp = decode_single(static_cast<unsigned char>(b));
+      return 1;
+    }
+    if (b >= 0 && is_lead_byte(static_cast<unsigned char>(b))) {
+      const int trail = look(con, k + 1);
+      if (trail >= 0 && is_trail_byte(static_cast<unsigned char>(trail))) {
+        cp = decode_double(static_cast<unsigned char>(b), static_cast<unsigned char>(trail));
+        return 2;
+      }
+    }
+    return 0;
+  }
+  const int n = b >= 0xC2 && b <= 0xDF   ? 2
+                : b >= 0xE0 && b <= 0xEF ? 3
+                : b >= 0xF0 && b <= 0xF4 ? 4
+                                         : 0;
+  unsigned char bytes[4];
+  for (int i = 0; i < n; ++i) {
+    const int c = look(con, k + i);
+    if (i > 0 && !is_continuation(c)) return 0;
+    bytes[i] = static_cast<unsigned char>(c);
+  }
+  const Utf8Char u = next_utf8(bytes, static_cast<std::size_t>(n));
+  if (n == 0 || u.length != n) return 0;
+  cp = u.cp;
+  return n;
+}
+
+// The length of what a terminal sent for one key, ESC first.
+int escape_length(Console& con) {
+  const int second = look(con, 1);
+  if (second == '[') {
+    int n = 2;
+    for (; n < max_keystroke_bytes; ++n) {
+      const int b = look(con, n);
+      if (b >= 0x40 && b <= 0x7E) return n + 1;
+      if (b < 0x20 || b > 0x3F) break;  // the line end, or a byte no sequence holds
+    }
+    return n;
+  }
+  if (second == 'O') {
+    const int third = look(con, 2);
+    return third > 0x20 && third < 0x7F ? 3 : 2;
+  }
+  if (second > 0x20 && second <= 0x7F) return 2;  // Alt with a key, DEL for Alt+Backspace
+  char32_t ignored = 0;
+  return 1 + (second > 0x7F ? character_length(con, 1, ignored) : 0);
+}
+
+// Writes a character typed in the console's encoding as code page 932, or 〓.
+void write_character(Console& con, const char* bytes, int length, char32_t cp,
+                     ConsoleEncoding encoding) {
+  static constexpr auto geta = cp932(u8"〓");
+  if (encoding == ConsoleEncoding::cp932 && cp != 0) {
+    for (int k = 0; k < length; ++k) write_char(con, bytes[k]);
+    return;
+  }
+  const int code = cp != 0 ? encode_cp932(cp) : -1;
+  if (code < 0) {
+    write_text(con, geta.c_str());
+    return;
+  }
+  if (code >= 0x100) write_char(con, static_cast<char>(code >> 8));
+  write_char(con, static_cast<char>(code & 0xFF));
+}
+
+// A control byte in caret form, any other one-byte keystroke as itself.
+void write_single(Console& con, unsigned char b) {
+  if (b < 0x20 || b == 0x7F) {
+    write_char(con, '^');
+    write_char(con, b == 0x7F ? '?' : static_cast<char>(b + 0x40));
+  } else {
+    write_char(con, static_cast<char>(b));
+  }
 }
 
 }  // namespace
@@ -37,7 +144,7 @@ void write_text(Console& con, const char* text) {
 }
 
 void write_char(Console& con, char c) {
-  if (!con.out_broken && con.out->sputc(c) == end_of_input) con.out_broken = true;
+  if (!con.out_broken && con.out->sputc(c) == traits::eof()) con.out_broken = true;
 }
 
 void write_number(Console& con, int value) {
@@ -55,34 +162,112 @@ void flush_output(Console& con) {
   if (!con.out_broken && con.out->pubsync() == -1) con.out_broken = true;
 }
 
-bool read_nonblank(Console& con, char& v) {
-  const int c = skip_blanks(con);
-  if (c == end_of_input) return false;
-  con.in->sbumpc();
-  v = traits::to_char_type(c);
+bool read_keystroke(Console& con, Keystroke& key) {
+  if (!skip_blanks(con)) return false;
+  const int b = look(con, 0);
+  Keystroke k{KeyKind::single, 1, {}, 0};
+  if (b == 0x1B) {
+    k.length = escape_length(con);
+    if (k.length > 1) k.kind = KeyKind::sequence;
+  } else if (b >= 0x80) {
+    k.length = character_length(con, 0, k.cp);
+    k.kind = k.length > 0 ? KeyKind::character : KeyKind::invalid;
+    if (k.length == 0) k.length = 1;
+  }
+  for (int i = 0; i < k.length; ++i) k.bytes[i] = static_cast<char>(con.ahead[i]);
+  take(con, k.length);
+  key = k;
   return true;
 }
 
-bool read_word(Console& con, char* buffer, int capacity) {
-  int n = 0;
-  for (int c = skip_blanks(con);
-       n < capacity - 1 && c != end_of_input && !is_blank(static_cast<unsigned char>(c));
-       c = next_byte(con, false)) {
-    buffer[n++] = traits::to_char_type(c);
-    con.in->sbumpc();
-  }
-  buffer[n] = '\0';
-  return n > 0;
+bool read_nonblank(Console& con, char& v) {
+  Keystroke key;
+  if (!read_keystroke(con, key)) return false;
+  const char32_t cp = key.kind == KeyKind::character ? key.cp : 0;
+  const bool fullwidth =
+      (cp >= U'０' && cp <= U'９') || (cp >= U'Ａ' && cp <= U'Ｚ') || (cp >= U'ａ' && cp <= U'ｚ');
+  v = fullwidth ? static_cast<char>(cp - (U'Ａ' - U'A')) : key.bytes[0];
+  return true;
 }
 
-bool drop_rest_of_word(Console& con) {
-  bool dropped = false;
-  for (int c = next_byte(con, false); c != end_of_input && !is_blank(static_cast<unsigned char>(c));
-       c = next_byte(con, false)) {
-    dropped = true;
-    con.in->sbumpc();
+bool read_line(Console& con, char* buffer, int capacity, bool& too_long) {
+  buffer[0] = '\0';
+  too_long = false;
+  if (!skip_blanks(con)) return false;
+  int n = 0;
+  for (int b = look(con, 0); b != end_of_input && b != '\n'; b = look(con, 0)) {
+    take(con, 1);
+    if (n < capacity - 1) {
+      buffer[n++] = static_cast<char>(b);
+    } else {
+      too_long = true;
+    }
   }
-  return dropped;
+  if (look(con, 0) == '\n') take(con, 1);
+  // The line ends after its last character that is not a blank; in code page 932 a trail byte
+  // can look like a blank's byte, so characters are stepped over whole from the start.
+  int end = 0;
+  for (int k = 0; k < n;) {
+    const auto b = static_cast<unsigned char>(buffer[k]);
+    int length = 1;
+    bool blank = is_blank(b);
+    if (con.encoding == ConsoleEncoding::utf8 && n - k >= 3 &&
+        std::memcmp(buffer + k, "\xE3\x80\x80", 3) == 0) {
+      length = 3;
+      blank = true;
+    } else if (con.encoding == ConsoleEncoding::cp932 && is_lead_byte(b) && k + 1 < n) {
+      length = 2;
+      blank = b == 0x81 && buffer[k + 1] == 0x40;
+    }
+    k += length;
+    if (!blank) end = k;
+  }
+  buffer[end] = '\0';
+  return true;
+}
+
+int peek_byte(Console& con) { return look(con, 0); }
+
+void write_keystroke(Console& con, const Keystroke& key) {
+  const auto first = static_cast<unsigned char>(key.bytes[0]);
+  switch (key.kind) {
+    case KeyKind::single:
+      write_single(con, first);
+      return;
+    case KeyKind::character:
+      write_character(con, key.bytes, key.length, key.cp, con.encoding);
+      return;
+    case KeyKind::invalid: {
+      const char hex[] = "0123456789ABCDEF";
+      const char text[] = {'\\', 'x', hex[first >> 4], hex[first & 0xF], '\0'};
+      write_text(con, text);
+      return;
+    }
+    case KeyKind::sequence:
+      write_single(con, first);
+      if (static_cast<unsigned char>(key.bytes[1]) > 0x7F) {  // Alt with a character
+        char32_t cp = 0;
+        if (con.encoding == ConsoleEncoding::utf8) {
+          cp = next_utf8(key.bytes + 1, static_cast<std::size_t>(key.length - 1)).cp;
+        } else {
+          const auto lead = static_cast<unsigned char>(key.bytes[1]);
+          cp = key.length == 2 ? decode_single(lead)
+                               : decode_double(lead, static_cast<unsigned char>(key.bytes[2]));
+        }
+        write_character(con, key.bytes + 1, key.length - 1, cp, con.encoding);
+        return;
+      }
+      for (int k = 1; k < key.length; ++k)
+        write_single(con, static_cast<unsigned char>(key.bytes[k]));
+      return;
+  }
+}
+
+bool is_wide(const Keystroke& key) {
+  if (key.kind != KeyKind::character) return false;
+  // In code page 932 a pair with no character assigned is still a double-byte character.
+  const int code = key.cp != 0 ? encode_cp932(key.cp) : 0x100;
+  return code >= 0x100 || (key.cp >= 0xFF61 && key.cp <= 0xFF9F) || key.cp >= 0x2E80;
 }
 
 }  // namespace gt

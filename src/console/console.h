@@ -1,34 +1,73 @@
 // Console text input and output: the only way the program talks to the learner.
 //
 // The operations work on a Console, which names the two byte streams behind standard input and
-// standard output. main() binds it to the real standard streams (standard_console.h); tests bind
-// it to in-memory streams and read back exactly the bytes written.
+// standard output and the encoding the console types in. main() binds it to the real standard
+// streams (standard_console.h); tests bind it to in-memory streams and read back exactly the
+// bytes written.
 //
-// Bytes with a meaning of their own here:
-//   0x09 0x0A 0x0B 0x0C 0x0D 0x20  the six blanks, skipped before every read. Nothing else is a
-//        blank: not 0x00, not 0x7F, and no byte from 0x80 up, so neither byte of a code page 932
-//        double-byte character and no half-width katakana is ever skipped.
-//   0x0A  the line end written by the program.
-// The text-mode input rules (CR LF, 0x1A) belong to the byte streams themselves (streams.h).
+// Input is read as keystrokes, not bytes: what one key of the learner's keyboard sends.
+//   0x09 0x0A 0x0B 0x0C 0x0D 0x20  the six blanks, skipped before every read, and U+3000 (the
+//        space an input method types: E3 80 80 in UTF-8, 81 40 in code page 932) with them.
+//   UTF-8 console: C2-DF, E0-EF, F0-F4 start a sequence of 2, 3, 4 bytes; a whole valid
+//        sequence is one character. Code page 932 console: a lead byte 81-9F or E0-FC with a
+//        trail byte 40-7E or 80-FC is one character, A1-DF (half-width katakana) one more.
+//        A byte that starts no valid character (a stray 80-BF in UTF-8; 80, A0, FD-FF or a lead
+//        byte without its trail in code page 932) is a keystroke of its own.
+//   1B   ESC starts what a terminal sends for one key: ESC [ then parameter bytes 20-3F up to a
+//        final byte 40-7E (arrows, Home, Delete), ESC O and one byte (F1-F4), or ESC and one
+//        other character (Alt+key). A sequence ends at the line end at the latest and after
+//        max_keystroke_bytes bytes at the most.
+//   00-1F, 7F  every other control byte is a keystroke of its own. 0x1A ends the input (the
+//        text-mode rule of streams.h).
+// A keystroke is never longer than its line: a read looks no further than the line end, so it
+// never waits for more than the line it is in.
 //
-// Texts are written byte for byte: nothing in a text is a format, a '%' is just a byte.
-//
-// Output is held in the output stream's buffer and handed on when the buffer is full and before
-// a read that would wait for the learner, so everything written is on the screen whenever the
-// program waits, and a line typed ahead costs no write at all.
+// Output: texts are written byte for byte in code page 932 (nothing in a text is a format, a '%'
+// is just a byte). They are held in the output stream's buffer and handed on when the buffer is
+// full and before a read that would wait for the learner, so everything written is on the screen
+// whenever the program waits, and a line typed ahead costs no write at all.
 #pragma once
 
 #include <streambuf>
 
 namespace gt {
 
+enum class ConsoleEncoding { utf8, cp932 };
+
+// UTF-8 where standard output is converted for a UTF-8 terminal, code page 932 where the console
+// shows code page 932 itself (Windows, and a build that writes it).
+inline constexpr ConsoleEncoding build_console_encoding =
+    GT_OUTPUT_UTF8 ? ConsoleEncoding::utf8 : ConsoleEncoding::cp932;
+
+inline constexpr int max_keystroke_bytes = 16;
+
 struct Console {
-  std::streambuf* in;       // standard input
-  std::streambuf* out;      // standard output
-  bool in_failed = false;   // input has ended: final, every later read gives false at once
+  std::streambuf* in;   // standard input
+  std::streambuf* out;  // standard output
+  ConsoleEncoding encoding = build_console_encoding;
+  bool in_failed = false;   // a read found the input ended: final, every later read gives false
   bool out_broken = false;  // a write was refused: final, every later write is dropped
+  // Bytes taken from `in` to tell where a keystroke ends, not yet delivered by a read.
+  bool in_ended = false;
+  int ahead_count = 0;
+  unsigned char ahead[max_keystroke_bytes + 1] = {};
 };
 
+enum class KeyKind {
+  single,     // one byte from 0x00 to 0x7F: a printable character or a control
+  character,  // a character of more than one byte, or half-width katakana in code page 932
+  invalid,    // a byte that starts no valid character
+  sequence,   // an escape sequence: what a terminal sends for one key
+};
+
+struct Keystroke {
+  KeyKind kind;
+  int length;  // the bytes as typed, 1 to max_keystroke_bytes
+  char bytes[max_keystroke_bytes];
+  char32_t cp;  // the character's code point (kind character); 0 when code page 932 assigns none
+};
+
+// The ASCII blanks; U+3000 is a blank too, but is told apart by the reads themselves.
 constexpr bool is_blank(unsigned char b) { return b == ' ' || (b >= '\t' && b <= '\r'); }
 
 // Appends the bytes of a NUL-terminated text, without its NUL, to standard output.
@@ -44,20 +83,34 @@ void write_number(Console& con, int value);
 // Hands every byte written so far to the console.
 void flush_output(Console& con);
 
-// Skips blanks and takes one byte into v. Gives false, leaving v unchanged, when standard input
+// Skips blanks and takes one keystroke. Gives false, leaving key unchanged, when standard input
 // has failed already or ends now (and is failed from then on). The rest of a typed line stays
 // waiting for the following reads.
+bool read_keystroke(Console& con, Keystroke& key);
+
+// One answer at a prompt: skips blanks, takes one keystroke and stores its ASCII form in v: a
+// one-byte keystroke as it is, a full-width digit or letter (U+FF10-FF19, U+FF21-FF3A,
+// U+FF41-FF5A) as the ASCII digit or letter, any other keystroke as its first byte, which is
+// no answer a prompt knows. Gives false, leaving v unchanged, as read_keystroke does.
 bool read_nonblank(Console& con, char& v);
 
-// Skips blanks and takes one word into buffer, which holds capacity bytes (at least 2): at most
-// capacity-1 bytes and a NUL. The word ends before a blank (which stays waiting) or at the end of
-// input; a longer word is cut after capacity-1 bytes and its rest stays waiting. Gives false with
-// an empty text in buffer when no byte was taken; input that ends after a word leaves the word
-// standing (true) and standard input failed for every later read.
-bool read_word(Console& con, char* buffer, int capacity);
+// The rest of the typed line, for a file name: skips blanks and line ends, then takes every byte
+// up to the line end (not stored) or the end of input, blanks around it dropped. At most
+// capacity-1 bytes and a NUL are stored in buffer; a longer line is taken whole all the same,
+// and then too_long is set. Gives false with an empty text in buffer when input ends first.
+bool read_line(Console& con, char* buffer, int capacity, bool& too_long);
 
-// Drops the rest of a word that read_word had to cut: the bytes waiting up to the next blank or
-// the end of input. Gives true when there were any, that is when the word did not fit.
-bool drop_rest_of_word(Console& con);
+// The next byte waiting in the input without taking it (no blank skipped), or -1 at the end of
+// input. Never waits for a new line when the current one has bytes left.
+int peek_byte(Console& con);
+
+// Writes how a keystroke is shown on a miss line, in code page 932: a printable character as
+// itself, a character that code page 932 cannot hold as 〓, a byte that starts no character as
+// \xNN, a control in caret form (^G, ^[[D, ^?).
+void write_keystroke(Console& con, const Keystroke& key);
+
+// A full-width or Japanese character (half-width katakana included): what an input method left
+// on types.
+bool is_wide(const Keystroke& key);
 
 }  // namespace gt

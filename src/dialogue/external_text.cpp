@@ -43,6 +43,34 @@ void report(Console& con, LessonBuffers& buffers, const LessonResult& result) {
   write_char(con, '\n');
 }
 
+// The name as the learner meant it: one pair of quotes around it dropped (a name dragged into a
+// terminal or copied from a file manager comes quoted), and on POSIX the backslash before a blank
+// that macOS Terminal writes for a dragged name.
+void unquote(char* name, ConsoleEncoding encoding) {
+  std::size_t n = std::strlen(name);
+  if (n >= 2 && (name[0] == '"' || name[0] == '\'') && name[n - 1] == name[0]) {
+    std::memmove(name, name + 1, n - 2);
+    n -= 2;
+    name[n] = '\0';
+  }
+#ifndef _WIN32
+  std::size_t out = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    const auto b = static_cast<unsigned char>(name[k]);
+    // A code page 932 trail byte can be 0x5C, the backslash: it is stepped over with its lead.
+    if (encoding == ConsoleEncoding::cp932 && is_lead_byte(b) && k + 1 < n) {
+      name[out++] = name[k++];
+    } else if (b == '\\' && k + 1 < n && name[k + 1] == ' ') {
+      continue;
+    }
+    name[out++] = name[k];
+  }
+  name[out] = '\0';
+#else
+  (void)encoding;  // Windows names hold backslashes as separators, never as escapes
+#endif
+}
+
 // Reads the named file whole and parses it. Reading stops after the most a lesson can hold, so a
 // device that never ends (/dev/zero) is refused rather than read for ever.
 LessonResult load_file(Lessons& lessons, LessonBuffers& buffers) {
@@ -61,13 +89,15 @@ LessonResult load_file(Lessons& lessons, LessonBuffers& buffers) {
 
 bool load_external_text(Console& con, Lessons& lessons, LessonBuffers& buffers) {
   write_text(con, texts::file_prompt.c_str());
-  if (!read_word(con, buffers.name, name_capacity)) return false;
+  bool too_long = false;
+  if (!read_line(con, buffers.name, name_capacity, too_long)) return false;
   // Until the whole file has proved sound, the category holds nothing.
   lessons.model[external_category][0][0] = '\0';
   LessonResult result{LessonFault::none, 0, 0};
-  if (std::strlen(buffers.name) == name_capacity - 1 && drop_rest_of_word(con)) {
+  if (too_long) {
     result.fault = LessonFault::name_too_long;
   } else {
+    unquote(buffers.name, con.encoding);
     result = load_file(lessons, buffers);
   }
   if (result.fault != LessonFault::none) report(con, buffers, result);

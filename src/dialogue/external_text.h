@@ -20,8 +20,10 @@ struct LessonBuffers {
 };
 
 // Asks for a file name after "ファイル名を入れて下さい。:", reads the named file and fills slot 18
-// from it. A fault is reported in one line that names the file, the line and the fault, and leaves
-// the category empty. Gives false only when standard input ends while the name is read.
+// from it. The name is the rest of the typed line, blanks inside it kept, blanks around it and
+// one pair of quotes around it dropped, and on POSIX a backslash before a blank dropped. A fault is
+// reported in one line that names the file, the line and the fault, and leaves the category empty.
+// Gives false only when standard input ends while the name is read.
 bool load_external_text(Console& con, Lessons& lessons, LessonBuffers& buffers);
 
 }  // namespace gt

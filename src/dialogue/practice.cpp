@@ -49,7 +49,8 @@ PassEnd practice_pass(Console& con, Lessons& lessons, LessonBuffers& buffers, in
   write_number(con, miss_e);
   write_text(con, texts::retry_prompt.c_str());
   if (!read_nonblank(con, way3)) return PassEnd::input_ended;
-  return way3 == 'y' ? PassEnd::again : PassEnd::done;
+  // The prompt offers (Y/N): either case of y goes on.
+  return way3 == 'y' || way3 == 'Y' ? PassEnd::again : PassEnd::done;
 }
 
 }  // namespace

@@ -48,6 +48,10 @@ inline constexpr auto category_list_letters = category_list(10, external_categor
 // After the typed character of a miss line.
 inline constexpr char miss[] = " miss\n";
 
+// Once per row, after the rest of the row, when the learner types with the input method on.
+inline constexpr auto wide_hint =
+    cp932(u8"全角文字です。日本語入力をオフにして、半角で入力してください。\n");
+
 // ----------------------------------------------------------------------------------------------
 // The lesson file
 

@@ -14,41 +14,29 @@ const char* next_expected(const char* at) {
   return at;
 }
 
-void report_miss(Console& con, char typed, const char* rest, int& counter) {
-  write_char(con, typed);
+bool is_byte(const Keystroke& key, char b) {
+  return key.kind == KeyKind::single && key.bytes[0] == b;
+}
+
+// The miss line, the rest of the row, and, the first time in a row that the learner types with
+// the input method on, the hint to turn it off.
+void report_miss(Console& con, const Keystroke& key, const char* rest, int& counter, bool& hinted) {
+  write_keystroke(con, key);
   write_text(con, texts::miss);
   write_text(con, rest);
   write_char(con, '\n');
+  if (is_wide(key) && !hinted) {
+    write_text(con, texts::wide_hint.c_str());
+    hinted = true;
+  }
   add_miss(counter);
 }
 
 // The learner's "si" or "ti" for the row's "shi" or "thi": the 's' or 't' has matched already
 // and the typed 'i' meets the row's 'h'.
-bool short_form(const char* row, const char* at, char typed) {
-  return typed == 'i' && at[0] == 'h' && at[1] == 'i' && at != row &&
+bool short_form(const char* row, const char* at, const Keystroke& key) {
+  return is_byte(key, 'i') && at[0] == 'h' && at[1] == 'i' && at != row &&
          (at[-1] == 's' || at[-1] == 't');
-}
-
-// From a typed character that differs from the one expected at `at` on: reports and counts each
-// wrong character and reads the next, until one matches or an accepted spelling is complete.
-// Gives where the next character is expected then, or nullptr when the input ends.
-const char* settle_miss(Console& con, const char* row, const char* at, char ch, int& counter,
-                        bool romaji) {
-  for (;;) {
-    if (ch == *at) return next_expected(at + 1);
-    if (romaji && short_form(row, at, ch)) return next_expected(at + 2);
-    if (romaji && ch == 'j' && at[0] == 'z' && at[1] == 'i') {
-      // Only the next character tells "ji" from a wrong 'j'.
-      char next = '\0';
-      if (!read_nonblank(con, next)) return nullptr;
-      if (next == 'i') return next_expected(at + 2);
-      report_miss(con, ch, at, counter);
-      ch = next;
-      continue;
-    }
-    report_miss(con, ch, at, counter);
-    if (!read_nonblank(con, ch)) return nullptr;
-  }
 }
 
 }  // namespace
@@ -60,16 +48,31 @@ void add_miss(int& counter) {
 bool drill_row(Console& con, const char* row, int& counter, bool romaji) {
   write_text(con, row);
   write_char(con, '\n');
+  bool hinted = false;
   const char* at = next_expected(row);
+  Keystroke key;
+  bool have_key = false;  // a keystroke read ahead, still to be compared
   while (*at != '\0') {
-    char ch = '\0';
-    if (!read_nonblank(con, ch)) return false;
-    if (ch == *at) {
+    if (!have_key && !read_keystroke(con, key)) return false;
+    have_key = false;
+    if (is_byte(key, *at)) {
       at = next_expected(at + 1);
-      continue;
+    } else if (romaji && short_form(row, at, key)) {
+      at = next_expected(at + 2);
+    } else if (romaji && is_byte(key, 'j') && at[0] == 'z' && at[1] == 'i') {
+      // Only the next keystroke tells "ji" from a wrong 'j'.
+      Keystroke next;
+      if (!read_keystroke(con, next)) return false;
+      if (is_byte(next, 'i')) {
+        at = next_expected(at + 2);
+      } else {
+        report_miss(con, key, at, counter, hinted);
+        key = next;
+        have_key = true;
+      }
+    } else {
+      report_miss(con, key, at, counter, hinted);
     }
-    at = settle_miss(con, row, at, ch, counter, romaji);
-    if (at == nullptr) return false;
   }
   write_char(con, '\n');
   return true;
