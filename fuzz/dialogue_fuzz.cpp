@@ -21,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   gt::fuzz::Source in(data, size);
   gt::fuzz::Sink out;
   gt::Console con{&in, &out};
+  // Both console encodings, chosen by a bit of the input that any input has.
+  con.encoding = size > 0 && (data[size - 1] & 1) != 0 ? gt::ConsoleEncoding::cp932
+                                                       : gt::ConsoleEncoding::utf8;
   int miss_j = -1;
   int miss_e = -1;
   // Returning at all is the first check: the dialogue must end once its input is used up.

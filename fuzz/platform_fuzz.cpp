@@ -15,6 +15,8 @@ const char* sandbox_file = nullptr;
 
 void start() {}
 
+void finish() {}
+
 long read(int fd, char* buffer, std::size_t n) {
   for (;;) {
     const ssize_t got = ::read(fd, buffer, n);

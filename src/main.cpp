@@ -15,5 +15,6 @@ int main() {
   int miss_e = 0;
   gt::run_program(console.console(), lessons, buffers, miss_j, miss_e);
   console.finish();
+  gt::platform::finish();
   return 0;
 }

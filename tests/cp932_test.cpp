@@ -83,6 +83,32 @@ TEST(Cp932, Utf8ToCp932) {
   }
 }
 
+// The wide form of a typed name, for Windows' wide-character file functions.
+TEST(Cp932, ToUtf16) {
+  struct Case {
+    const char* name;
+    std::string cp932;
+    bool ok;
+    std::u16string utf16;
+  } cases[] = {
+      {"a Japanese name with a backslash trail byte", "C:\\\x95\x5C\\\x83\x8C.txt", true,
+       u"C:\\表\\レ.txt"},
+      {"half-width katakana", "\xB1", true, u"ｱ"},
+      {"a lead byte at the end", "a\x82", false, u""},
+      {"an unassigned double-byte code", "\x85\x40", false, u""},
+  };
+  for (const Case& c : cases) {
+    char16_t out[32] = {};
+    EXPECT_EQ(cp932_to_utf16(c.cp932.c_str(), out, 32), c.ok) << c.name;
+    if (c.ok) {
+      EXPECT_EQ(std::u16string(out), c.utf16) << c.name;
+    }
+  }
+  char16_t small[3];
+  EXPECT_FALSE(cp932_to_utf16("abc", small, 3)) << "no room for the NUL";
+  EXPECT_TRUE(cp932_to_utf16("ab", small, 3));
+}
+
 TEST(Cp932, CompileTimeTexts) {
   constexpr auto text = cp932(u8"表示ソ%d。");
   EXPECT_STREQ(text.c_str(), "\x95\x5C\x8E\xA6\x83\x5C%d\x81\x42");

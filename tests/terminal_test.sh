@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the program in a real terminal (tmux), answers its prompts line by line as a learner
-# would, and checks what the screen shows: the legible Japanese banner, a whole pass, the exit.
+# would, and checks what the screen shows: the legible Japanese banner, a whole pass with a slip,
+# a Japanese character and an arrow key, the exit.
 # Usage: terminal_test.sh PATH-TO-grammar-typing
 set -euo pipefail
 program=$1
@@ -40,6 +41,12 @@ wait_for "kanojohatukinohikariwotanoshimutamenidenntouwokeshita."
 type_line "kanojohatukinohikariwotanoshimutamenidenntouwokesita."  # "si" for "shi"
 type_line "q"
 wait_for "q miss"
+# The input method left on, then the Left arrow: each one keystroke, one miss, shown legibly.
+tmux -L "$socket" send-keys -t "$session" -l "か"
+tmux -L "$socket" send-keys -t "$session" Left Enter
+wait_for "か miss"
+wait_for "全角文字です。日本語入力をオフにして、半角で入力してください。"
+wait_for "^[[D miss"
 # The row to type is the last line of romaji on the screen; once typed, the next one is the first
 # such line that differs from it (the typed line's echo is the same text).
 typed=""
@@ -52,7 +59,7 @@ for _ in 1 2 3; do
   type_line "$row"
   typed=$row
 done
-wait_for "誤入力数1誤入力数0もう一度、練習しますか？(Y/N)"
+wait_for "誤入力数3誤入力数0もう一度、練習しますか？(Y/N)"
 type_line n
 for _ in $(seq 50); do [ -s "$status_file" ] && break; sleep 0.1; done
 grep -qx "exit=0" "$status_file" || { echo "exit status: $(cat "$status_file")" >&2; exit 1; }

@@ -11,6 +11,8 @@ namespace gt::platform {
 
 void start() { std::signal(SIGPIPE, SIG_IGN); }
 
+void finish() {}
+
 long read(int fd, char* buffer, std::size_t n) {
   for (;;) {
     const ssize_t got = ::read(fd, buffer, n);

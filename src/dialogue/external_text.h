@@ -4,13 +4,14 @@
 #include <cstddef>
 
 #include "console/console.h"
+#include "console/platform.h"
 #include "corpus/lesson_parser.h"
 #include "corpus/lessons.h"
 
 namespace gt {
 
-// The room for a typed file name: a real path, not only a short name.
-inline constexpr int name_capacity = 4096;
+// The room for a typed file name and its NUL: a real path, not only a short name.
+inline constexpr int name_capacity = platform::max_name_bytes + 1;
 
 // The loader's working room, owned by main for the whole run like the lesson tables.
 struct LessonBuffers {

@@ -150,6 +150,30 @@ constexpr Utf8Result utf8_to_cp932(const Byte* in, std::size_t n, char* out, std
   return {Utf8Status::ok, written, pos};
 }
 
+// Converts a NUL-terminated code page 932 text to UTF-16 with a NUL in out, which holds cap units:
+// the form the wide-character file functions of Windows take, whatever the system's own code page.
+// False when a byte is no code page 932 character or out is too small.
+constexpr bool cp932_to_utf16(const char* text, char16_t* out, std::size_t cap) {
+  std::size_t n = 0;
+  for (const char* p = text; *p != '\0'; ++p) {
+    const auto b = static_cast<unsigned char>(*p);
+    char32_t cp = 0;
+    if (is_lead_byte(b)) {
+      const auto trail = static_cast<unsigned char>(p[1]);
+      if (!is_trail_byte(trail)) return false;
+      cp = decode_double(b, trail);
+      ++p;
+    } else {
+      cp = decode_single(b);
+    }
+    if ((cp == 0 && b != 0) || n + 1 >= cap) return false;
+    out[n++] = static_cast<char16_t>(cp);
+  }
+  if (cap == 0) return false;
+  out[n] = u'\0';
+  return true;
+}
+
 // A NUL-terminated code page 932 text made at compile time from a UTF-8 literal.
 template <std::size_t N>
 struct Cp932Text {
