@@ -1,0 +1,103 @@
+// Romaji rows read as kana, and the learner's typing followed against every spelling that the
+// common Japanese input methods accept for each kana. No console and no input or output here: the
+// drill feeds the typed bytes and shows what the matcher gives.
+#pragma once
+
+#include <span>
+
+namespace gt {
+
+inline constexpr int max_kana_spellings = 5;
+
+// One line of the kana table: a kana, or a pair of kana making one syllable (きゃ), in UTF-8,
+// and the spellings a learner may type for it; the places after the last spelling are null.
+struct KanaSpellings {
+  const char8_t* kana;
+  const char* spellings[max_kana_spellings];
+};
+
+// The kana table (src/drill/kana_spellings.inc), in its order.
+std::span<const KanaSpellings> kana_table();
+
+enum class RomajiUnitKind : unsigned char {
+  kana,        // one kana or pair from the table
+  small_tsu,   // っ and the kana after it: a doubled consonant ("tte"), "tch", or "xtu" and a kana
+  syllabic_n,  // ん: nn, n', xn, or a single n or m where a textbook or input method writes one
+  literal,     // a byte that begins no kana, typed exactly
+};
+
+// One unit of a romaji row: its own spelling is row[begin, end).
+struct RomajiUnit {
+  short begin;
+  short end;
+  RomajiUnitKind kind;
+  // Index in kana_table() of the kana the spelling stands for, or -1; a spelling may stand for
+  // two (house "thi" is ち or ティ). For small_tsu the kana after っ; for syllabic_n ん.
+  short kana[2];
+};
+
+// Bytes of a row that are read: a romaji row holds at most 99.
+inline constexpr int romaji_row_capacity = 99;
+
+struct RomajiRow {
+  RomajiUnit units[romaji_row_capacity];
+  int count;   // units in use
+  int length;  // bytes of the row read: up to its NUL, at most romaji_row_capacity
+};
+
+// Reads a NUL-terminated row of any bytes as units, in row order. Blanks (0x09-0x0D, 0x20)
+// separate units and belong to none. At each point the longest spelling wins, so "nna" is ん and
+// あ, as house style writes it. Bytes after the first romaji_row_capacity are not read.
+void parse_romaji(const char* row, RomajiRow& parsed);
+
+// One spelling accepted for a unit.
+struct RomajiSpelling {
+  char text[16];
+};
+
+// The spellings accepted for unit of row, the row's own among them (except a single n for ん,
+// which only its rule accepts). Writes the first `capacity` of them to out and gives how many
+// there are.
+int unit_spellings(const char* row, const RomajiUnit& unit, RomajiSpelling* out, int capacity);
+
+// Follows typed bytes against a romaji row, unit by unit: each unit takes any of its spellings,
+// in any mix within the row.
+class RomajiMatcher {
+ public:
+  // Reads the row, which must outlive the matcher (it is kept by pointer).
+  explicit RomajiMatcher(const char* row);
+
+  // Takes one typed byte (never a blank: the reader passes over them). Gives true when it is part
+  // of an accepted spelling: it may complete a unit, or complete a pending single-n ん and go on
+  // into the next unit. Gives false for a miss: the byte is dropped and what was typed of the unit
+  // before it stands. A complete row takes no more bytes.
+  bool feed(char typed);
+
+  // Every unit is matched.
+  bool complete() const;
+
+  // Only a final ん is left, and a single n has been typed for it. Another n or ' completes it
+  // through feed(); anything else fed is a miss.
+  bool final_n_pending() const;
+
+  // Completes a pending final ん: no further n or ' is waiting, as an input method turns a last
+  // n into ん at Enter. Does nothing unless final_n_pending().
+  void accept_final_n();
+
+  // Where the rest of the row to show after a miss starts: right after the bytes typed of the
+  // current unit while they follow the row's own spelling, the unit's beginning while they follow
+  // another spelling, the next unit once a unit is complete. Never at a blank; the row's end when
+  // the row is complete.
+  const char* rest() const;
+
+ private:
+  void next_unit();
+
+  const char* row_;
+  RomajiRow parsed_;
+  int unit_ = 0;
+  char typed_[sizeof(RomajiSpelling::text)] = {};  // typed so far of the current unit
+  int typed_length_ = 0;
+};
+
+}  // namespace gt
