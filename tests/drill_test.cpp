@@ -46,9 +46,11 @@ const RowCase row_cases[] = {
     {"ti for thi", "mithi.", true, "miti.", "\n", 0, true},
     {"ji for zi", "zisyo", true, "jisyo", "\n", 0, true},
     {"written forms still match", "shithizi", true, "shithizi", "\n", 0, true},
-    {"tsu for tu is a miss", "tu.", true, "tsu.", "s miss\nu.\n\n", 1, true},
-    {"j then no i: both miss", "zi", true, "jazi", "j miss\nzi\na miss\nzi\n\n", 2, true},
-    {"j then the row's own z", "zi", true, "jzi", "j miss\nzi\n\n", 1, true},
+    {"input-method spellings in one row", "tukuehusyashinn.", true, "tsukuefushashin.", "\n", 0,
+     true},
+    {"a spelling that fails half-way", "tu.", true, "tsxu.", "x miss\ntu.\n\n", 1, true},
+    {"only the byte that fits no spelling misses", "zi", true, "jxi", "x miss\nzi\n\n", 1, true},
+    {"j then the row's own z", "zi", true, "jzi", "z miss\nzi\n\n", 1, true},
     {"no short forms in English", "shi", false, "sihi", "i miss\nhi\n\n", 1, true},
     {"si only after s", "hi", true, "ihi", "i miss\nhi\n\n", 1, true},
     {"input ends mid-row", "abc", false, "ax", "x miss\nbc\n", 1, false},
@@ -100,6 +102,24 @@ TEST(DrillRow, KeystrokesThatAreNotOneByte) {
     ASSERT_TRUE(drill_row(fake.con, row, misses, false)) << c.name;
     EXPECT_EQ(test::hex(fake.output()), test::hex(std::string(row) + "\n" + c.shown)) << c.name;
     EXPECT_EQ(misses, c.misses) << c.name;
+  }
+}
+
+// A single n left at the end of a romaji row is ん once the line holds no further n or ', as an
+// input method has it at Enter; what follows answers the next read.
+TEST(DrillRow, ASingleNAtTheEndOfARomajiRow) {
+  struct Case {
+    const char* typed;
+    const char* next;
+  } cases[] = {{"hon\nx", "x"}, {"honn\nx", "x"}, {"hon'x", "x"}, {"hony", "y"}, {"hon", ""}};
+  for (const Case& c : cases) {
+    FakeConsole fake(c.typed);
+    int misses = 0;
+    ASSERT_TRUE(drill_row(fake.con, "honn", misses, true)) << c.typed;
+    EXPECT_EQ(misses, 0) << c.typed;
+    std::string next;
+    for (char v; read_nonblank(fake.con, v);) next.push_back(v);
+    EXPECT_EQ(next, c.next) << c.typed;
   }
 }
 

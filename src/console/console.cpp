@@ -15,43 +15,54 @@ constexpr int end_of_input = -1;
 // end_of_input. A read that would wait for the learner first puts everything written on the
 // screen. Bytes looked at stay in con.ahead until take() hands them on.
 int look(Console& con, int k) {
-  while (con.ahead_count <= k && !con.in_ended) {
+  while (con.ahead_end - con.ahead_begin <= k && !con.in_ended) {
+    if (con.ahead_end == static_cast<int>(sizeof con.ahead)) {  // room at the end again
+      con.ahead_end -= con.ahead_begin;
+      std::memmove(con.ahead, con.ahead + con.ahead_begin, static_cast<std::size_t>(con.ahead_end));
+      con.ahead_begin = 0;
+    }
     if (con.in->in_avail() <= 0) flush_output(con);
     const int c = con.in->sbumpc();
     if (c == traits::eof()) {
       con.in_ended = true;
       break;
     }
-    con.ahead[con.ahead_count++] = static_cast<unsigned char>(c);
+    con.ahead[con.ahead_end++] = static_cast<unsigned char>(c);
   }
-  return k < con.ahead_count ? con.ahead[k] : end_of_input;
+  return k < con.ahead_end - con.ahead_begin ? con.ahead[con.ahead_begin + k] : end_of_input;
 }
 
 void take(Console& con, int n) {
-  con.ahead_count -= n;
-  std::memmove(con.ahead, con.ahead + n, static_cast<std::size_t>(con.ahead_count));
+  con.ahead_begin += n;
+  if (con.ahead_begin == con.ahead_end) con.ahead_begin = con.ahead_end = 0;
 }
 
 bool is_continuation(int b) { return b >= 0x80 && b <= 0xBF; }
 
-// The length of the blank at the front of the input, an ASCII blank or U+3000; 0 for none.
-int blank_length(Console& con) {
-  const int b = look(con, 0);
-  if (b == end_of_input) return 0;
-  if (is_blank(static_cast<unsigned char>(b))) return 1;
+// The length of the blank that byte b at the front of the input begins, an ASCII blank or
+// U+3000; 0 for none.
+int blank_length(Console& con, int b) {
+  if (b < 0x80) return is_blank(static_cast<unsigned char>(b)) ? 1 : 0;
   if (con.encoding == ConsoleEncoding::utf8) {
     return b == 0xE3 && look(con, 1) == 0x80 && look(con, 2) == 0x80 ? 3 : 0;
   }
   return b == 0x81 && look(con, 1) == 0x40 ? 2 : 0;
 }
 
-// Drops blanks. False, and standard input failed from then on, when nothing is left to read.
-bool skip_blanks(Console& con) {
-  if (con.in_failed) return false;
-  for (int n = blank_length(con); n > 0; n = blank_length(con)) take(con, n);
-  if (look(con, 0) != end_of_input) return true;
-  con.in_failed = true;
-  return false;
+// Drops blanks and gives the byte after them, left waiting; end_of_input, and standard input
+// failed from then on, when nothing is left to read.
+int skip_blanks(Console& con) {
+  if (con.in_failed) return end_of_input;
+  for (;;) {
+    const int b = look(con, 0);
+    if (b == end_of_input) {
+      con.in_failed = true;
+      return end_of_input;
+    }
+    const int n = blank_length(con, b);
+    if (n == 0) return b;
+    take(con, n);
+  }
 }
 
 // The length of a valid character of more than one byte (or a half-width katakana in code page
@@ -163,20 +174,23 @@ void flush_output(Console& con) {
 }
 
 bool read_keystroke(Console& con, Keystroke& key) {
-  if (!skip_blanks(con)) return false;
-  const int b = look(con, 0);
-  Keystroke k{KeyKind::single, 1, {}, 0};
+  const int b = skip_blanks(con);
+  if (b == end_of_input) return false;
+  key.kind = KeyKind::single;
+  key.length = 1;
+  key.cp = 0;
   if (b == 0x1B) {
-    k.length = escape_length(con);
-    if (k.length > 1) k.kind = KeyKind::sequence;
+    key.length = escape_length(con);
+    if (key.length > 1) key.kind = KeyKind::sequence;
   } else if (b >= 0x80) {
-    k.length = character_length(con, 0, k.cp);
-    k.kind = k.length > 0 ? KeyKind::character : KeyKind::invalid;
-    if (k.length == 0) k.length = 1;
+    key.length = character_length(con, 0, key.cp);
+    key.kind = key.length > 0 ? KeyKind::character : KeyKind::invalid;
+    if (key.length == 0) key.length = 1;
   }
-  for (int i = 0; i < k.length; ++i) k.bytes[i] = static_cast<char>(con.ahead[i]);
-  take(con, k.length);
-  key = k;
+  for (int i = 0; i < key.length; ++i) {
+    key.bytes[i] = static_cast<char>(con.ahead[con.ahead_begin + i]);
+  }
+  take(con, key.length);
   return true;
 }
 
@@ -193,7 +207,7 @@ bool read_nonblank(Console& con, char& v) {
 bool read_line(Console& con, char* buffer, int capacity, bool& too_long) {
   buffer[0] = '\0';
   too_long = false;
-  if (!skip_blanks(con)) return false;
+  if (skip_blanks(con) == end_of_input) return false;
   int n = 0;
   for (int b = look(con, 0); b != end_of_input && b != '\n'; b = look(con, 0)) {
     take(con, 1);

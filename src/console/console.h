@@ -47,10 +47,12 @@ struct Console {
   ConsoleEncoding encoding = build_console_encoding;
   bool in_failed = false;   // a read found the input ended: final, every later read gives false
   bool out_broken = false;  // a write was refused: final, every later write is dropped
-  // Bytes taken from `in` to tell where a keystroke ends, not yet delivered by a read.
+  // Bytes taken from `in` to tell where a keystroke ends, not yet delivered by a read: those
+  // from ahead[ahead_begin] to before ahead[ahead_end].
   bool in_ended = false;
-  int ahead_count = 0;
-  unsigned char ahead[max_keystroke_bytes + 1] = {};
+  int ahead_begin = 0;
+  int ahead_end = 0;
+  unsigned char ahead[2 * max_keystroke_bytes] = {};
 };
 
 enum class KeyKind {

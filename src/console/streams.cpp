@@ -84,28 +84,32 @@ bool Utf8Output::put(char32_t cp) {
   return true;
 }
 
+// Stops at the first byte the downstream stream refuses: the output is broken from then on.
 bool Utf8Output::convert_pending() {
-  bool ok = true;
-  for (const char* p = pbase(); p != pptr(); ++p) {
+  const char* const end = pptr();
+  const char* p = pbase();
+  setp(buffer_, buffer_ + sizeof buffer_);
+  for (; p != end; ++p) {
     const auto b = static_cast<unsigned char>(*p);
     if (lead_ != 0) {
       const unsigned char lead = lead_;
       lead_ = 0;
       if (is_trail_byte(b)) {
         const char32_t cp = decode_double(lead, b);
-        ok = put(cp != 0 ? cp : replacement_char) && ok;
+        if (!put(cp != 0 ? cp : replacement_char)) return false;
         continue;
       }
-      ok = put(replacement_char) && ok;  // and b is converted on its own
+      if (!put(replacement_char)) return false;  // and b is converted on its own
     }
-    if (is_lead_byte(b)) {
+    if (b < 0x80) {  // ASCII, most of what is written, is the same byte in UTF-8
+      if (traits_type::eq_int_type(downstream_->sputc(*p), traits_type::eof())) return false;
+    } else if (is_lead_byte(b)) {
       lead_ = b;
-    } else {
-      ok = put(decode_single(b)) && ok;
+    } else if (!put(decode_single(b))) {
+      return false;
     }
   }
-  setp(buffer_, buffer_ + sizeof buffer_);
-  return ok;
+  return true;
 }
 
 Utf8Output::int_type Utf8Output::overflow(int_type c) {

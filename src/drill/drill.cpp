@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "dialogue/texts.h"
+#include "drill/romaji.h"
 
 namespace gt {
 
@@ -32,11 +33,37 @@ void report_miss(Console& con, const Keystroke& key, const char* rest, int& coun
   add_miss(counter);
 }
 
-// The learner's "si" or "ti" for the row's "shi" or "thi": the 's' or 't' has matched already
-// and the typed 'i' meets the row's 'h'.
-bool short_form(const char* row, const char* at, const Keystroke& key) {
-  return is_byte(key, 'i') && at[0] == 'h' && at[1] == 'i' && at != row &&
-         (at[-1] == 's' || at[-1] == 't');
+// A romaji row: each kana may be typed in any spelling the common input methods accept.
+bool drill_romaji(Console& con, const char* row, int& counter, bool& hinted) {
+  RomajiMatcher matcher(row);
+  while (!matcher.complete()) {
+    // A last single n is ん unless another n or ' is waiting on the line, as an input method
+    // turns it into ん at Enter.
+    if (matcher.final_n_pending() && peek_byte(con) != 'n' && peek_byte(con) != '\'') {
+      matcher.accept_final_n();
+      break;
+    }
+    Keystroke key;
+    if (!read_keystroke(con, key)) return false;
+    if (key.kind == KeyKind::single && matcher.feed(key.bytes[0])) continue;
+    report_miss(con, key, matcher.rest(), counter, hinted);
+  }
+  return true;
+}
+
+// An English row: typed exactly, blanks in it passed over.
+bool drill_exact(Console& con, const char* row, int& counter, bool& hinted) {
+  const char* at = next_expected(row);
+  while (*at != '\0') {
+    Keystroke key;
+    if (!read_keystroke(con, key)) return false;
+    if (is_byte(key, *at)) {
+      at = next_expected(at + 1);
+    } else {
+      report_miss(con, key, at, counter, hinted);
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -49,33 +76,10 @@ bool drill_row(Console& con, const char* row, int& counter, bool romaji) {
   write_text(con, row);
   write_char(con, '\n');
   bool hinted = false;
-  const char* at = next_expected(row);
-  Keystroke key;
-  bool have_key = false;  // a keystroke read ahead, still to be compared
-  while (*at != '\0') {
-    if (!have_key && !read_keystroke(con, key)) return false;
-    have_key = false;
-    if (is_byte(key, *at)) {
-      at = next_expected(at + 1);
-    } else if (romaji && short_form(row, at, key)) {
-      at = next_expected(at + 2);
-    } else if (romaji && is_byte(key, 'j') && at[0] == 'z' && at[1] == 'i') {
-      // Only the next keystroke tells "ji" from a wrong 'j'.
-      Keystroke next;
-      if (!read_keystroke(con, next)) return false;
-      if (is_byte(next, 'i')) {
-        at = next_expected(at + 2);
-      } else {
-        report_miss(con, key, at, counter, hinted);
-        key = next;
-        have_key = true;
-      }
-    } else {
-      report_miss(con, key, at, counter, hinted);
-    }
-  }
-  write_char(con, '\n');
-  return true;
+  const bool complete =
+      romaji ? drill_romaji(con, row, counter, hinted) : drill_exact(con, row, counter, hinted);
+  if (complete) write_char(con, '\n');
+  return complete;
 }
 
 bool drill_sentence(Console& con, const Lessons& lessons, char way1, int a, int i, int& miss_j,

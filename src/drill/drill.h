@@ -18,8 +18,9 @@ void add_miss(int& counter);
 // - A wrong character writes the miss line (the typed character, " miss", a line end) and the
 //   rest of the row with a line end, counts one miss in counter, and the next character is
 //   compared at the same column.
-// - romaji rows also accept "si" for the row's "shi", "ti" for "thi" and "ji" for "zi", without a
-//   miss; no other alternative spelling.
+// - A romaji row is read as kana (romaji.h): each may be typed in any spelling the common input
+//   methods accept, without a miss; the rest of the row after a miss is in the row's own
+//   spelling. English rows are typed exactly.
 // Gives false when standard input ends before the row is complete.
 bool drill_row(Console& con, const char* row, int& counter, bool romaji);
 

@@ -187,35 +187,65 @@ bool each_unit_spelling(const char* row, const RomajiUnit& unit, F& f) {
   return false;
 }
 
-// The length of s when the `left` bytes at p begin with it, else 0.
-int matched_length(const char* p, int left, const char* s) {
-  int n = 0;
-  for (; s[n] != '\0'; ++n) {
-    if (n >= left || p[n] != s[n]) return 0;
-  }
-  return n;
-}
+// Every spelling of the table, the pairs' two-kana forms included, as a tree of letters: the
+// longest spelling at a point of a row is one walk down from the root, however long the table.
+struct TrieNode {
+  char letter = '\0';
+  short child = -1;          // the first node one letter further on
+  short sibling = -1;        // the next node after the same letters
+  short kana[2] = {-1, -1};  // the lines whose spelling ends here, in table order
+};
 
-// The longest spelling of line k that the `left` bytes at p begin with; 0 when none does.
-int longest_spelling(int k, const char* p, int left) {
-  int longest = 0;
-  for (const char* s : table[k].spellings) {
-    if (s == nullptr) continue;
-    const int n = matched_length(p, left, s);
-    if (n > longest) longest = n;
-  }
-  const Pair pair = pairs[k];
-  if (pair.first < 0) return longest;
-  for (const char* a : table[pair.first].spellings) {
-    const int n = a == nullptr ? 0 : matched_length(p, left, a);
-    if (n == 0) continue;
-    for (const char* b : table[pair.second].spellings) {
-      const int m = b == nullptr ? 0 : matched_length(p + n, left - n, b);
-      if (m > 0 && n + m > longest) longest = n + m;
+constexpr int max_trie_nodes = 2048;
+
+struct Trie {
+  TrieNode nodes[max_trie_nodes];
+  int count = 1;          // node 0 is the root, the empty spelling
+  short first[128] = {};  // the node of each one-letter beginning, or 0 for none
+};
+
+constexpr Trie make_trie() {
+  Trie trie;
+  auto insert = [&trie](const char* a, const char* b, int k) {
+    int node = 0;
+    for (const char* part : {a, b}) {
+      for (; *part != '\0'; ++part) {
+        // Siblings stay in table order, so the letters of the common kana, which the table
+        // lists first, are found first.
+        short* link = &trie.nodes[node].child;
+        while (*link >= 0 && trie.nodes[*link].letter != *part) link = &trie.nodes[*link].sibling;
+        if (*link < 0) {
+          if (trie.count == max_trie_nodes) throw "the kana table needs more trie nodes";
+          trie.nodes[trie.count].letter = *part;
+          *link = static_cast<short>(trie.count++);
+        }
+        node = *link;
+      }
+    }
+    short* kana = trie.nodes[node].kana;
+    if (kana[0] == k || kana[1] == k) return;
+    if (kana[1] >= 0) throw "a spelling that stands for more than two kana";
+    (kana[0] < 0 ? kana[0] : kana[1]) = static_cast<short>(k);
+  };
+  for (int k = 0; k < table_size; ++k) {
+    for (const char* s : table[k].spellings) {
+      if (s != nullptr) insert(s, "", k);
+    }
+    const Pair pair = pairs[k];
+    if (pair.first < 0) continue;
+    for (const char* a : table[pair.first].spellings) {
+      for (const char* b : table[pair.second].spellings) {
+        if (a != nullptr && b != nullptr) insert(a, b, k);
+      }
     }
   }
-  return longest;
+  for (int child = trie.nodes[0].child; child >= 0; child = trie.nodes[child].sibling) {
+    trie.first[static_cast<unsigned char>(trie.nodes[child].letter)] = static_cast<short>(child);
+  }
+  return trie;
 }
+
+constexpr Trie trie = make_trie();
 
 struct KanaMatch {
   int length;
@@ -226,15 +256,22 @@ struct KanaMatch {
 // After っ neither ん nor another っ may follow.
 KanaMatch longest_kana(const char* p, int left, bool after_small_tsu) {
   KanaMatch match{0, {-1, -1}};
-  for (int k = 0; k < table_size; ++k) {
-    if (after_small_tsu && (k == syllabic_n_kana || k == small_tsu_kana)) continue;
-    const int n = longest_spelling(k, p, left);
-    if (n == 0 || n < match.length) continue;
-    if (n > match.length) {
-      match = {n, {static_cast<short>(k), -1}};
-    } else if (match.kana[1] < 0) {
-      match.kana[1] = static_cast<short>(k);
+  int node = 0;
+  for (int depth = 0; depth < left; ++depth) {
+    int child = -1;
+    if (depth == 0) {  // the first letter picks from every spelling at once
+      const auto letter = static_cast<unsigned char>(p[0]);
+      child = letter < 128 && trie.first[letter] != 0 ? trie.first[letter] : -1;
+    } else {
+      child = trie.nodes[node].child;
+      while (child >= 0 && trie.nodes[child].letter != p[depth]) child = trie.nodes[child].sibling;
     }
+    if (child < 0) break;
+    node = child;
+    const short* kana = trie.nodes[node].kana;
+    const bool barred =
+        after_small_tsu && (kana[0] == syllabic_n_kana || kana[0] == small_tsu_kana);
+    if (kana[0] >= 0 && !barred) match = {depth + 1, {kana[0], kana[1]}};
   }
   return match;
 }
@@ -264,13 +301,10 @@ RomajiUnit read_unit(const char* row, int at, int length) {
   const unsigned char first = static_cast<unsigned char>(p[0]);
   const bool doubled = left >= 2 && is_consonant(first) && first != 'n' && p[1] == p[0];
   const bool tch = left >= 3 && p[0] == 't' && p[1] == 'c' && p[2] == 'h';
-  int leads[1 + max_kana_spellings] = {};
+  int leads[2] = {};
   int lead_count = 0;
   if (doubled || tch) leads[lead_count++] = 1;
-  for (const char* tsu : table[small_tsu_kana].spellings) {
-    const int n = tsu == nullptr ? 0 : matched_length(p, left, tsu);
-    if (n > 0) leads[lead_count++] = n;
-  }
+  if (plain.kana[0] == small_tsu_kana) leads[lead_count++] = plain.length;  // xtu, ltsu, ...
   for (int i = 0; i < lead_count; ++i) {
     const KanaMatch next = longest_kana(p + leads[i], left - leads[i], true);
     if (next.length > 0 && leads[i] + next.length > unit.end - unit.begin) {
@@ -289,27 +323,6 @@ RomajiUnit read_unit(const char* row, int at, int length) {
     if (is_n) take(1, RomajiUnitKind::syllabic_n, n_kana);
   }
   return unit;
-}
-
-// How far typed text has gone along a unit's spellings.
-struct Progress {
-  bool begun;  // some spelling begins with it
-  bool whole;  // it is a whole spelling
-};
-
-Progress follow(const char* row, const RomajiUnit& unit, const char* typed, int length) {
-  Progress progress{false, false};
-  auto check = [&](const char* s) {
-    for (int i = 0; i < length; ++i) {
-      if (s[i] == '\0' || s[i] != typed[i]) return false;
-    }
-    progress.begun = true;
-    progress.whole = s[length] == '\0';
-    // No spelling of a unit begins another, so a whole one is the only one.
-    return progress.whole;
-  };
-  each_unit_spelling(row, unit, check);
-  return progress;
 }
 
 }  // namespace
@@ -343,19 +356,37 @@ int unit_spellings(const char* row, const RomajiUnit& unit, RomajiSpelling* out,
 RomajiMatcher::RomajiMatcher(const char* row) : row_(row) { parse_romaji(row, parsed_); }
 
 bool RomajiMatcher::feed(char typed) {
-  if (complete()) return false;
+  if (complete() || typed == '\0') return false;
   const RomajiUnit& unit = parsed_.units[unit_];
-  if (typed_length_ + 1 < static_cast<int>(sizeof typed_)) {
-    typed_[typed_length_] = typed;
-    const Progress progress = follow(row_, unit, typed_, typed_length_ + 1);
-    if (progress.whole) {
+  // Most of the time the learner follows the row's own spelling, which needs no table. (A single
+  // n for ん is not a spelling but a rule, below.)
+  const int own_length = unit.end - unit.begin;
+  const bool own_n =
+      unit.kind == RomajiUnitKind::syllabic_n && own_length == 1 && row_[unit.begin] == 'n';
+  if (on_own_spelling_ && !own_n && row_[unit.begin + typed_length_] == typed) {
+    spelling_count_ = -1;  // candidates made before no longer begin with what is typed
+    typed_[typed_length_++] = typed;
+    if (typed_length_ == own_length) next_unit();
+    return true;
+  }
+  // Otherwise the candidates are the unit's spellings that begin with what is typed so far;
+  // those that go on with this byte stay. No spelling of a unit begins another, so one that ends
+  // here is the only one left.
+  if (spelling_count_ < 0) make_candidates();
+  int kept = 0;
+  for (int i = 0; i < candidate_count_; ++i) {
+    const RomajiSpelling& s = spellings_[candidates_[i]];
+    if (s.text[typed_length_] == typed) candidates_[kept++] = candidates_[i];
+  }
+  if (kept > 0) {
+    if (spellings_[candidates_[0]].text[typed_length_ + 1] == '\0') {
       next_unit();
       return true;
     }
-    if (progress.begun) {
-      ++typed_length_;
-      return true;
-    }
+    on_own_spelling_ = false;
+    typed_[typed_length_++] = typed;
+    candidate_count_ = kept;
+    return true;
   }
   // A single n before a consonant or a mark is ん, and the key begins the next unit. The next
   // unit has nothing typed yet, so this goes no deeper.
@@ -366,13 +397,6 @@ bool RomajiMatcher::feed(char typed) {
     return feed(typed);
   }
   return false;
-}
-
-bool RomajiMatcher::complete() const { return unit_ >= parsed_.count; }
-
-bool RomajiMatcher::final_n_pending() const {
-  return unit_ == parsed_.count - 1 && parsed_.units[unit_].kind == RomajiUnitKind::syllabic_n &&
-         typed_length_ == 1 && typed_[0] == 'n';
 }
 
 void RomajiMatcher::accept_final_n() {
@@ -392,6 +416,19 @@ const char* RomajiMatcher::rest() const {
 void RomajiMatcher::next_unit() {
   ++unit_;
   typed_length_ = 0;
+  on_own_spelling_ = true;
+  spelling_count_ = -1;
+}
+
+void RomajiMatcher::make_candidates() {
+  spelling_count_ = unit_spellings(row_, parsed_.units[unit_], spellings_, max_unit_spellings);
+  if (spelling_count_ > max_unit_spellings) spelling_count_ = max_unit_spellings;
+  candidate_count_ = 0;
+  for (int i = 0; i < spelling_count_; ++i) {
+    if (std::memcmp(spellings_[i].text, typed_, static_cast<std::size_t>(typed_length_)) == 0) {
+      candidates_[candidate_count_++] = static_cast<unsigned char>(i);
+    }
+  }
 }
 
 }  // namespace gt

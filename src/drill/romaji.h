@@ -55,6 +55,9 @@ struct RomajiSpelling {
   char text[16];
 };
 
+// The most spellings a unit accepts: っ before a pair of kana (cche, ttye) has about 80.
+inline constexpr int max_unit_spellings = 128;
+
 // The spellings accepted for unit of row, the row's own among them (except a single n for ん,
 // which only its rule accepts). Writes the first `capacity` of them to out and gives how many
 // there are.
@@ -74,11 +77,14 @@ class RomajiMatcher {
   bool feed(char typed);
 
   // Every unit is matched.
-  bool complete() const;
+  bool complete() const { return unit_ >= parsed_.count; }
 
   // Only a final ん is left, and a single n has been typed for it. Another n or ' completes it
   // through feed(); anything else fed is a miss.
-  bool final_n_pending() const;
+  bool final_n_pending() const {
+    return unit_ == parsed_.count - 1 && parsed_.units[unit_].kind == RomajiUnitKind::syllabic_n &&
+           typed_length_ == 1 && typed_[0] == 'n';
+  }
 
   // Completes a pending final ん: no further n or ' is waiting, as an input method turns a last
   // n into ん at Enter. Does nothing unless final_n_pending().
@@ -92,12 +98,20 @@ class RomajiMatcher {
 
  private:
   void next_unit();
+  void make_candidates();
 
   const char* row_;
   RomajiRow parsed_;
   int unit_ = 0;
   char typed_[sizeof(RomajiSpelling::text)] = {};  // typed so far of the current unit
   int typed_length_ = 0;
+  bool on_own_spelling_ = true;  // typed_ is where the row's own spelling of the unit begins
+  // The current unit's spellings, made only once the learner leaves the row's own spelling
+  // (-1 until then), and which of them begin with typed_.
+  RomajiSpelling spellings_[max_unit_spellings];
+  int spelling_count_ = -1;
+  unsigned char candidates_[max_unit_spellings];
+  int candidate_count_ = 0;
 };
 
 }  // namespace gt
