@@ -362,6 +362,7 @@ TEST(KanaTable, EveryUnitTakesEachOfItsSpellingsWhole) {
     }
     std::vector<std::string> all;
     EXPECT_EQ(overlap(row.c_str(), unit, all), "") << row;
+    EXPECT_LE(all.size(), static_cast<std::size_t>(max_unit_spellings)) << row << ": no room";
     for (const std::string& s : all) {
       const Typed t = type_row(row.c_str(), s);
       EXPECT_TRUE(t.missed.empty() && t.complete) << row << " typed " << s;
