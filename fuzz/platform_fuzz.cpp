@@ -27,8 +27,10 @@ long read(int fd, char* buffer, std::size_t n) {
 
 bool write(int, const char*, std::size_t) { return true; }
 
-int open_for_reading(const char*) {
-  return sandbox_file == nullptr ? -1 : ::open(sandbox_file, O_RDONLY | O_CLOEXEC);
+int open_for_reading(const char*, Refusal& refusal) {
+  const int fd = sandbox_file == nullptr ? -1 : ::open(sandbox_file, O_RDONLY | O_CLOEXEC);
+  refusal = fd < 0 ? Refusal::cannot_open : Refusal::none;
+  return fd;
 }
 
 int close(int fd) { return ::close(fd) == 0 ? 0 : -1; }

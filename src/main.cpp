@@ -14,7 +14,7 @@ int main() {
   int miss_j = 0;
   int miss_e = 0;
   gt::run_program(console.console(), lessons, buffers, miss_j, miss_e);
-  console.finish();
+  const int status = console.finish();
   gt::platform::finish();
-  return 0;
+  return status;
 }

@@ -5,7 +5,12 @@
 #include <climits>
 #include <filesystem>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "console/files.h"
+#include "console/platform.h"
 #include "console/streams.h"
 #include "test_support.h"
 
@@ -243,7 +248,8 @@ TEST(Write, RefusedWriteBreaksTheOutputForGood) {
 // Every byte read_byte gives for a file, and that the end marker then stays.
 std::string read_file_bytes(const std::string& path) {
   File storage;
-  File* fp = open_file(storage, path.c_str());
+  platform::Refusal refusal;
+  File* fp = open_file(storage, path.c_str(), refusal);
   if (fp == nullptr) return "<null>";
   std::string got;
   for (int c = read_byte(fp); c != end_marker; c = read_byte(fp))
@@ -285,15 +291,63 @@ TEST(Files, TextModeRules) {
   }
 }
 
-TEST(Files, OpenFailsWithoutCreatingAnything) {
+// Only a regular file or a FIFO is opened, at once, and nothing is created; anything else is
+// refused with its reason.
+TEST(Files, WhatOpensAndWhatIsRefused) {
   test::TempDir dir;
+  const std::string file = dir.write("lesson.txt", "x");
   const std::string missing = dir.path() + "/missing.txt";
-  File storage;
-  EXPECT_EQ(open_file(storage, missing.c_str()), nullptr);
+  using platform::Refusal;
+  struct Case {
+    const char* name;
+    std::string path;
+    Refusal refusal;
+  } cases[] = {
+      {"a regular file", file, Refusal::none},
+      {"no such file", missing, Refusal::cannot_open},
+      {"an empty name", "", Refusal::cannot_open},
+      {"a directory", dir.path(), Refusal::not_a_file},
+#ifndef _WIN32
+      {"a device", "/dev/null", Refusal::not_a_file},
+      {"a device that never ends", "/dev/zero", Refusal::not_a_file},
+#endif
+  };
+  for (const Case& c : cases) {
+    File storage;
+    Refusal refusal = Refusal::none;
+    File* fp = open_file(storage, c.path.c_str(), refusal);
+    EXPECT_EQ(fp != nullptr, c.refusal == Refusal::none) << c.name;
+    EXPECT_EQ(refusal, c.refusal) << c.name;
+  }
   EXPECT_FALSE(std::filesystem::exists(missing));
-  EXPECT_EQ(open_file(storage, ""), nullptr);
-  EXPECT_EQ(open_file(storage, dir.path().c_str()), nullptr) << "a directory";
 }
+
+#ifndef _WIN32
+TEST(Files, TheProgramsOwnStreamsAreRefused) {
+  // Standard output and error of a test run may be a terminal, a file or a pipe; whichever they
+  // are, they are the program's own, and /dev/stdin made a pipe is too.
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  const int saved_stdin = dup(0);
+  ASSERT_EQ(dup2(pipe_ends[0], 0), 0);
+  for (const char* name : {"/dev/stdin", "/dev/stdout", "/proc/self/fd/2"}) {
+    File storage;
+    platform::Refusal refusal = platform::Refusal::none;
+    EXPECT_EQ(open_file(storage, name, refusal), nullptr) << name;
+    if (name[5] == 's' && name[8] == 'i') {
+      EXPECT_EQ(refusal, platform::Refusal::own_stream) << name << " is a pipe here";
+    } else {
+      EXPECT_TRUE(refusal == platform::Refusal::own_stream ||
+                  refusal == platform::Refusal::not_a_file)
+          << name;
+    }
+  }
+  dup2(saved_stdin, 0);
+  close(saved_stdin);
+  close(pipe_ends[0]);
+  close(pipe_ends[1]);
+}
+#endif
 
 }  // namespace
 }  // namespace gt

@@ -32,6 +32,9 @@ TEST(Cp932, EncoderKeepsTheManyToOneCases) {
   EXPECT_EQ(encode_cp932(U'−'), 0x817C);
   EXPECT_EQ(encode_cp932(U'‖'), 0x8161);
   EXPECT_EQ(decode_double(0xFB, 0xFC), U'髙');  // the IBM code of the same character
+  EXPECT_EQ(encode_cp932(U'—'), 0x815C) << "what other converters do with an em dash";
+  EXPECT_EQ(encode_cp932(U'¥'), -1) << "never a backslash to type";
+  EXPECT_EQ(encode_cp932(U'‾'), -1) << "never a tilde to type";
   EXPECT_EQ(encode_cp932(U'é'), -1);
   EXPECT_EQ(encode_cp932(U'😀'), -1);
 }

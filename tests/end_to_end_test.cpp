@@ -1,12 +1,16 @@
 // The built program itself: its output encoding, its exit status, its standard streams.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "corpus/catalogue.h"
 #include "test_support.h"
@@ -50,8 +54,9 @@ TEST(EndToEnd, ScriptedPassInTheTerminalEncoding) {
   EXPECT_EQ(r.output, shown(expected));
 }
 
-// Whatever it is given, the program ends within the time limit (a sanitizer report would change
-// its exit status) and says what it should.
+// Whatever it is given, the program ends in time, with an exit status that tells whether all of
+// its output was written and its input read (a sanitizer report would change it too), and says
+// what it should: on standard output never a control byte but the line end.
 TEST(EndToEnd, EndsCleanlyWhateverItIsGiven) {
   test::TempDir dir;
   std::string random(1 << 20, '\0');
@@ -61,56 +66,150 @@ TEST(EndToEnd, EndsCleanlyWhateverItIsGiven) {
   dir.write("nul", std::string(1 << 16, '\0'));
   dir.write("big.txt", std::string(10 << 20, 'x'));
   dir.write("yes", std::string(20000, 'y'));
-  dir.write("\xE3\x83\xAC\xE3\x83\x83\xE3\x82\xB9\xE3\x83\xB3.txt", "a\n;\na\n;\nA\n");
   const std::string folder = dir.path();
-  dir.write("pass", "3bxn");
-  dir.write("zero", "3ix/dev/zero\nn");
-  dir.write("folder", "3ix" + folder + "\nn");
-  dir.write("big", "3ix" + folder + "/big.txt\nn");
+  const std::string japanese_name = "\xE3\x83\xAC\xE3\x83\x83\xE3\x82\xB9\xE3\x83\xB3.txt";
+  dir.write(japanese_name, "a\n;\na\n;\nA\n");
   dir.write("my lesson.txt", "a\n;\na\n;\nA\n");
-  dir.write("blank", "0ix" + folder + "/my lesson.txt\na n");
-  dir.write("japanese",
-            "0ix" + folder + "/\xE3\x83\xAC\xE3\x83\x83\xE3\x82\xB9\xE3\x83\xB3.txt\na n");
+  dir.write("controls.txt",
+            "\xE3\x81\x82\x07\xE3\x81\x84\r\xC2\x85\x1b[6n\n;\x1b]0;title\x07\na\n;\nA\n");
+  dir.write("mixed.txt", "\xE5\xBD\xBC\xE3\x81\xAF\n; \xE3\x81\n\xE3\x81\x82\n;\nA\n");
+  dir.write("euc.txt", "\xA4\xA2\xB4\xC1\n;\na\n;\nA\n");
+  dir.write("cp932.txt", "\x82\xA0\n;\xFF\na\n;\nA\n");
+  // A line of input for each: the session that names the lesson file, then the retry answer.
+  auto lesson = [&](const std::string& name, const std::string& file) {
+    dir.write(name, "0ix" + file + "\na n");
+  };
+  dir.write("pass", "3bxn");
+  lesson("zero", "/dev/zero");
+  lesson("folder", folder);
+  lesson("big", folder + "/big.txt");
+  lesson("blank", folder + "/my lesson.txt");
+  lesson("japanese", folder + "/" + japanese_name);
+  lesson("controls", folder + "/controls.txt");
+  lesson("mixed", folder + "/mixed.txt");
+  lesson("euc", folder + "/euc.txt");
+  lesson("cp932", folder + "/cp932.txt");
+  lesson("own output", "/dev/stdout");
+  lesson("own output by descriptor", "/proc/self/fd/1");
+  lesson("not utf-8 name", folder + "/caf\xE9.txt");
+
   const std::string opening = shown(test::opening_utf8 + u8"\n");
   const std::string result = shown(u8"誤入力数0誤入力数0もう一度、練習しますか？(Y/N)");
-  const std::string too_large = shown(u8"大きすぎます。レッスンファイルではないようです。\n");
+  const std::string typed_a = "a\n\n" + result;
+  auto fault = [&](const std::u8string& text) { return shown(text) + result; };
+  const std::string cannot_write = "grammar-typing: 画面に書き込めませんでした。\n";
+  const std::string cannot_read = "grammar-typing: 入力を読み込めませんでした。\n";
   struct Case {
     const char* name;
     std::string command;  // run in the folder; `program` stands for the built program
-    std::string ending;   // what its output in the file `out` ends with, if anything
+    int status;
+    std::string ending;  // what its output in the file `out` ends with, if anything
+    std::string error;   // what it writes to standard error
   } cases[] = {
-      {"standard input closed", "program <&- > out", opening},
-      {"standard input empty", "program < /dev/null > out", opening},
-      {"1 MiB of random bytes", "program < random > out", ""},
-      {"NUL bytes only", "program < nul > out", ""},
-      {"standard output closed", "program < pass >&-", ""},
-      {"standard output is a full device", "program < pass > /dev/full", ""},
-      {"reader of the pipe gone after a few bytes", "program < yes | head -c 5 > /dev/null", ""},
-      {"lesson file /dev/zero", "program < zero > out", too_large + result},
-      {"lesson file is a folder", "program < folder > out", shown(u8"」：開けません。\n") + result},
-      {"lesson file of 10 MiB", "program < big > out", too_large + result},
-      {"lesson file name with a blank", "program < blank > out",
-       "a\n\n" + shown(u8"誤入力数0誤入力数0もう一度、練習しますか？(Y/N)")},
-      {"lesson file name in Japanese", "program < japanese > out",
-       "a\n\n" + shown(u8"誤入力数0誤入力数0もう一度、練習しますか？(Y/N)")},
+      {"standard input closed", "program <&- > out", 1, opening, cannot_read},
+      {"standard input empty", "program < /dev/null > out", 0, opening, ""},
+      {"1 MiB of random bytes", "program < random > out", 0, "", ""},
+      {"NUL bytes only", "program < nul > out", 0, "", ""},
+      {"standard output closed", "program < pass >&-", 1, "", cannot_write},
+      {"standard output is a full device", "program < pass > /dev/full", 1, "", cannot_write},
+      {"reader of the pipe gone after a few bytes", "program < yes | head -c 5 > /dev/null", 1, "",
+       cannot_write},
+      {"lesson file /dev/zero", "program < zero > out", 0,
+       fault(u8"」：ファイルではありません。フォルダーや装置は読めません。\n"), ""},
+      {"lesson file is a folder", "program < folder > out", 0,
+       fault(u8"」：ファイルではありません。フォルダーや装置は読めません。\n"), ""},
+      {"lesson file of 10 MiB", "program < big > out", 0,
+       fault(u8"」：大きすぎます。レッスンファイルではないようです。\n"), ""},
+      {"lesson file name with a blank", "program < blank > out", 0, typed_a, ""},
+      {"lesson file name in Japanese", "program < japanese > out", 0, typed_a, ""},
+      {"control characters in a lesson", "program < controls > out", 0,
+       fault(u8"の1行目：制御文字があります。\n"), ""},
+      {"UTF-8 with one bad sequence", "program < mixed > out", 0,
+       fault(u8"の2行目：ＵＴＦ－８として読めない文字があります。\n"), ""},
+      {"EUC-JP", "program < euc > out", 0,
+       fault(
+           u8"：ＥＵＣ－ＪＰのファイルのようです。ＵＴＦ－８かシフトＪＩＳで保存し直してください。"
+           u8"\n"),
+       ""},
+      {"code page 932 with a byte it does not assign", "program < cp932 > out", 0,
+       fault(u8"の2行目：制御文字があります。\n"), ""},
+      {"its own output as the lesson", "program < 'own output' > out", 0,
+       fault(u8"」：このプログラムの標準入力か標準出力です。レッスンファイルではありません。\n"),
+       ""},
+      {"its own output by descriptor", "program < 'own output by descriptor' > out", 0,
+       fault(u8"」：このプログラムの標準入力か標準出力です。レッスンファイルではありません。\n"),
+       ""},
+      {"a name that is no UTF-8", "program < 'not utf-8 name' > out", 0,
+       "/caf\\xE9.txt" + fault(u8"」：開けません。\n"), ""},
   };
   for (const Case& c : cases) {
     std::string command = c.command;
-    command.replace(command.find("program"), 7, "timeout 20 '" GT_PROGRAM_PATH "'");
+    command.replace(command.find("program"), 7, "timeout 20 '" GT_PROGRAM_PATH "' 2> err");
     std::remove((folder + "/out").c_str());
     // PIPESTATUS gives the program's own status when its output goes into a pipe.
     const std::string shell =
         "cd '" + folder + "' && bash -c \"" + command + "; exit \\${PIPESTATUS[0]}\"";
+    const auto started = std::chrono::steady_clock::now();
     const int raw = std::system(shell.c_str());
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started);
     EXPECT_TRUE(WIFEXITED(raw)) << c.name;
-    EXPECT_EQ(WEXITSTATUS(raw), 0) << c.name << (WEXITSTATUS(raw) == 124 ? " (timed out)" : "");
-    if (c.ending.empty()) continue;
+    EXPECT_EQ(WEXITSTATUS(raw), c.status)
+        << c.name << (WEXITSTATUS(raw) == 124 ? " (timed out)" : "");
+    EXPECT_LT(seconds.count(), 10) << c.name << ": nothing makes the program wait";
+    EXPECT_EQ(test::read_whole(folder + "/err"), c.error) << c.name;
     const std::string text = test::read_whole(folder + "/out");
+    EXPECT_EQ(text.find_first_of(std::string("\0\x01\x02\x03\x04\x05\x06\x07\x08\t\x0b\x0c\r"
+                                             "\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19"
+                                             "\x1a\x1b\x1c\x1d\x1e\x1f\x7f",
+                                             32)),
+              std::string::npos)
+        << c.name << ": a control byte reached the terminal";
+    if (c.ending.empty()) continue;
     EXPECT_TRUE(text.size() >= c.ending.size() &&
                 text.compare(text.size() - c.ending.size(), c.ending.size(), c.ending) == 0)
         << c.name << ": ends with\n"
         << text.substr(text.size() > 300 ? text.size() - 300 : 0);
   }
+}
+
+// Standard input and output left non-blocking by an earlier program, input that comes slowly and
+// a reader that drains the output late: the program waits for each, and every byte arrives.
+TEST(EndToEnd, NonBlockingStreamsLoseNothing) {
+  const std::string input = "30xy30xy30xy30xy30xy30xn";
+  const Outcome expected = run_program_file(input);
+  int in[2];
+  int out[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(out), 0);
+  fcntl(out[1], F_SETPIPE_SZ, 4096);  // the output fills it many times over
+  ASSERT_GT(expected.output.size(), 8192u);
+  fcntl(in[0], F_SETFL, fcntl(in[0], F_GETFL) | O_NONBLOCK);
+  fcntl(out[1], F_SETFL, fcntl(out[1], F_GETFL) | O_NONBLOCK);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+    execl(GT_PROGRAM_PATH, GT_PROGRAM_PATH, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  for (char c : input) {  // a key at a time: the program finds nothing waiting in between
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(write(in[1], &c, 1), 1);
+  }
+  close(in[1]);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // meanwhile the output fills
+  std::string output;
+  char buffer[1024];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) output.append(buffer, n);
+  close(out[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(output, expected.output);
 }
 
 }  // namespace

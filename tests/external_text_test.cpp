@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,7 @@ struct Load {
 
 Load load(const std::string& input, Lessons& lessons) {
   test::FakeConsole fake(input);
+  fake.con.encoding = ConsoleEncoding::utf8;
   auto buffers = std::make_unique<LessonBuffers>();
   Load l{"", load_external_text(fake.con, lessons, *buffers), ""};
   l.output = fake.output();
@@ -134,7 +136,9 @@ TEST(LoadExternalText, FaultsAreReportedInOneLine) {
        sjis(u8"ファイル「") + bad + sjis(u8"」の5行目：ローマ字の行数が日本語の行数と違います。\n"),
        "z"},
       {"missing file", missing, sjis(u8"ファイル「") + missing + sjis(u8"」：開けません。\n"), ""},
-      {"directory", dir.path(), sjis(u8"ファイル「") + dir.path() + sjis(u8"」：開けません。\n"),
+      {"directory", dir.path(),
+       sjis(u8"ファイル「") + dir.path() +
+           sjis(u8"」：ファイルではありません。フォルダーや装置は読めません。\n"),
        ""},
       {"larger than any lesson", huge,
        sjis(u8"ファイル「") + huge +
@@ -142,7 +146,12 @@ TEST(LoadExternalText, FaultsAreReportedInOneLine) {
        ""},
 #ifndef _WIN32
       {"device that never ends", "/dev/zero",
-       sjis(u8"ファイル「/dev/zero」：大きすぎます。レッスンファイルではないようです。\n"), ""},
+       sjis(u8"ファイル「/dev/zero」：ファイルではありません。フォルダーや装置は読めません。\n"),
+       ""},
+      {"a name that is no UTF-8, with a control byte", dir.path() + "/caf\xE9\x1b.txt",
+       sjis(u8"ファイル「") + dir.path() + "/caf\\xE9\\x1B.txt" + sjis(u8"」：開けません。\n"), ""},
+      {"a character code page 932 cannot hold", dir.path() + "/caf\xC3\xA9.txt",
+       sjis(u8"ファイル「") + dir.path() + "/caf\\xC3\\xA9.txt" + sjis(u8"」：開けません。\n"), ""},
 #endif
       {"name typed in UTF-8 is shown legibly", dir.path() + "/\xE3\x83\xAC.txt",
        sjis(u8"ファイル「") + dir.path() + sjis(u8"/レ.txt」：開けません。\n"), ""},
@@ -170,6 +179,33 @@ TEST(LoadExternalText, AFifoWithoutWriterDoesNotHoldTheProgramUp) {
             prompt + sjis(u8"ファイル「") + fifo + sjis(u8"」：日本語の文がありません。\n"));
 }
 #endif
+
+// A source that gives the first two lines of a lesson, then fails as a disk or a network file
+// system can.
+long fail_after_two_lines(int, char* buffer, std::size_t n) {
+  static int calls = 0;
+  if (++calls % 2 == 0) return -1;
+  const std::string lines = test::good_utf8.substr(0, test::good_utf8.find('\n', 30) + 1);
+  const std::size_t length = std::min(n, lines.size());
+  std::memcpy(buffer, lines.data(), length);
+  return static_cast<long>(length);
+}
+
+TEST(LoadExternalText, AReadErrorPartWayIsAFaultNeverAShorterLesson) {
+  test::TempDir dir;
+  const std::string path = dir.write("lesson.txt", good_utf8);
+  File storage;
+  platform::Refusal refusal;
+  File* fp = open_file(storage, path.c_str(), refusal);
+  ASSERT_NE(fp, nullptr);
+  fp->input.attach(fp->input.fd(), fail_after_two_lines);
+  auto lessons = std::make_unique<Lessons>();
+  auto buffers = std::make_unique<LessonBuffers>();
+  const LessonResult r = read_lesson(fp, *lessons, *buffers);
+  EXPECT_EQ(r.fault, LessonFault::read_error);
+  EXPECT_EQ(r.line, 3) << "the line the error was met on";
+  EXPECT_EQ(category_size(*lessons, external_category), 0);
+}
 
 TEST(LoadExternalText, EndOfInputWhileTheNameIsRead) {
   auto lessons = std::make_unique<Lessons>();

@@ -45,6 +45,12 @@ TEST(ParseLesson, SoundFiles) {
       {"99-byte row", lesson(1, std::string(99, 'x')), 1},
       {"empty romaji and English rows", "x\n;\n\n;\n\n", 1},
       {"ASCII only", "a\n;\nb\n;\nc\n", 1},
+      {"a tab in a Japanese row", "\xE3\x81\x82\t\xE3\x81\x84\n;\na\n;\nA\n", 1},
+      // 表 and ソ are 95 5C and 83 5C; C3 A9 reads as é in UTF-8, but one short run decides
+      // nothing against a file of code page 932.
+      {"code page 932 with a run that reads as UTF-8",
+       "\x95\x5C\x83\x5C\x82\xA0\x82\xA2\xC3\xA9\n;\na\n;\nA\n", 1},
+      {"U+2014 as code page 932 converters take it", "\xE2\x80\x94\n;\na\n;\nA\n", 1},
   };
   for (const Case& c : cases) {
     auto lessons = std::make_unique<Lessons>();
@@ -124,6 +130,26 @@ TEST(ParseLesson, FaultsNameTheirLineAndLeaveTheCategoryEmpty) {
       {"label code page 932 lacks",
        "\xE3\x81\x82\n;\xC3\xA9" + std::string(300, 'x') + "\na\n;\nA\n", LessonFault::unmappable,
        2},
+      // Nothing from a file reaches the terminal as a control sequence.
+      {"ESC in a Japanese row", "\xE3\x81\x82\x1b[6n\n;\na\n;\nA\n", LessonFault::control_char, 1},
+      {"BEL in a label", "\xE3\x81\x82\n;\x07\na\n;\nA\n", LessonFault::control_char, 2},
+      {"CR alone in a row", "a\rb\n;\na\n;\nA\n", LessonFault::control_char, 1},
+      {"OSC in a label", "a\n;\x1b]0;title\x07\na\n;\nA\n", LessonFault::control_char, 2},
+      {"C1 characters in UTF-8", "\xE3\x81\x82\xC2\x80\n;\na\n;\nA\n", LessonFault::control_char,
+       1},
+      {"C1 that code page 932 lacks", "a\n;\xC2\x9B\na\n;\nA\n", LessonFault::control_char, 2},
+      {"DEL in code page 932", "\x82\xA0\x7F\n;\na\n;\nA\n", LessonFault::control_char, 1},
+      {"0xFD in code page 932", "a\n;\na\n;\nA\n;\xFD\n", LessonFault::control_char, 6},
+      // The encoding is the whole file's.
+      {"UTF-8 with one bad byte in a label",
+       "\xE5\xBD\xBC\xE3\x81\xAF\n;\xE3\x81\n\xE3\x81\x82\n;\nA\n", LessonFault::invalid_utf8, 2},
+      {"EUC-JP", "\xA4\xA2\xB4\xC1\n;\na\n;\nA\n", LessonFault::euc_jp, 0},
+      {"code page 932 with a lone lead byte", "\x82\xA0\x82\n;\na\n;\nA\n",
+       LessonFault::invalid_cp932, 1},
+      {"code page 932 with a bad trail byte", "a\n;\x82\x20\na\n;\nA\n", LessonFault::invalid_cp932,
+       2},
+      {"code page 932 with an unassigned pair", "\x85\x40\n;\na\n;\nA\n",
+       LessonFault::invalid_cp932, 1},
   };
   for (const Case& c : cases) {
     auto lessons = std::make_unique<Lessons>();

@@ -39,10 +39,28 @@ TEST(PlatformWin32, JapaneseNamesOpenWhateverTheAnsiCodePage) {
   // The name as a code page 932 console types it.
   const std::string typed = dir.path() + "\\" + test::sjis(u8"レッスン.txt");
   File storage;
-  File* fp = open_file(storage, typed.c_str());
+  platform::Refusal refusal = platform::Refusal::none;
+  File* fp = open_file(storage, typed.c_str(), refusal);
   ASSERT_NE(fp, nullptr);
   EXPECT_EQ(read_byte(fp), 'x');
   EXPECT_EQ(close_file(fp), 0);
+}
+
+// A device name opens no lesson, and never holds the program up: NUL and CON are devices, and so
+// is any name of COM1 or AUX, a ".txt" after it included.
+TEST(PlatformWin32, DevicesAreRefused) {
+  for (const char* name : {"NUL", "CON", "AUX", "COM1", "com1.txt", "aux.txt"}) {
+    platform::Refusal refusal = platform::Refusal::none;
+    EXPECT_LT(platform::open_for_reading(name, refusal), 0) << name;
+    EXPECT_NE(refusal, platform::Refusal::none) << name;
+  }
+  test::TempDir dir;
+  const std::string file = dir.write("lesson.txt", "x");
+  platform::Refusal refusal = platform::Refusal::cannot_open;
+  const int fd = platform::open_for_reading(file.c_str(), refusal);
+  EXPECT_GE(fd, 0);
+  EXPECT_EQ(refusal, platform::Refusal::none);
+  platform::close(fd);
 }
 
 }  // namespace

@@ -251,12 +251,9 @@ void write_keystroke(Console& con, const Keystroke& key) {
     case KeyKind::character:
       write_character(con, key.bytes, key.length, key.cp, con.encoding);
       return;
-    case KeyKind::invalid: {
-      const char hex[] = "0123456789ABCDEF";
-      const char text[] = {'\\', 'x', hex[first >> 4], hex[first & 0xF], '\0'};
-      write_text(con, text);
+    case KeyKind::invalid:
+      write_escaped(con, first);
       return;
-    }
     case KeyKind::sequence:
       write_single(con, first);
       if (static_cast<unsigned char>(key.bytes[1]) > 0x7F) {  // Alt with a character
@@ -275,6 +272,12 @@ void write_keystroke(Console& con, const Keystroke& key) {
         write_single(con, static_cast<unsigned char>(key.bytes[k]));
       return;
   }
+}
+
+void write_escaped(Console& con, unsigned char b) {
+  const char hex[] = "0123456789ABCDEF";
+  const char text[] = {'\\', 'x', hex[b >> 4], hex[b & 0xF], '\0'};
+  write_text(con, text);
 }
 
 bool is_wide(const Keystroke& key) {

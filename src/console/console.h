@@ -111,6 +111,9 @@ int peek_byte(Console& con);
 // \xNN, a control in caret form (^G, ^[[D, ^?).
 void write_keystroke(Console& con, const Keystroke& key);
 
+// Writes a byte as \xNN (two uppercase hexadecimal digits): how a byte that cannot be shown is.
+void write_escaped(Console& con, unsigned char b);
+
 // A full-width or Japanese character (half-width katakana included): what an input method left
 // on types.
 bool is_wide(const Keystroke& key);

@@ -17,22 +17,20 @@ class File {
   File& operator=(const File&) = delete;
   ~File();
 
- private:
-  friend File* open_file(File& storage, const char* name);
-  friend int read_byte(File* fp);
-  friend int close_file(File* fp);
-
-  FdInput input_;
+  FdInput input;  // the file's bytes in text mode
 };
 
-// Opens an existing file for reading only, in text mode, and gives &storage; gives nullptr (and
-// creates nothing) when the file cannot be opened: an empty name, no such file, no permission,
-// a directory.
-File* open_file(File& storage, const char* name);
+// Opens an existing regular file or FIFO for reading only, in text mode, and gives &storage;
+// gives nullptr (and creates nothing), with the reason in refusal, when it cannot or may not be
+// read: an empty name, no such file, no permission, a directory or device, the program's own
+// standard streams.
+File* open_file(File& storage, const char* name, platform::Refusal& refusal);
 
-// The next byte, 0 to 255, or end_marker at the end of the data or on a read error; the end
-// marker again at every later call. fp must come from open_file and not be closed.
+// The next byte, 0 to 255, or end_marker at the end of the data or on a read error (which
+// read_failed then tells); the end marker again at every later call. fp must come from open_file
+// and not be closed.
 int read_byte(File* fp);
+bool read_failed(const File* fp);
 
 // Releases the file: 0, or -1 when the platform reports an error. fp must not be used afterwards.
 int close_file(File* fp);

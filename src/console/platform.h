@@ -9,6 +9,7 @@ namespace gt::platform {
 
 inline constexpr int stdin_fd = 0;
 inline constexpr int stdout_fd = 1;
+inline constexpr int stderr_fd = 2;
 
 // The longest file name the program takes, in bytes.
 inline constexpr int max_name_bytes = 4095;
@@ -21,15 +22,26 @@ void start();
 // Ctrl-C and closing the window included, do the same by themselves.)
 void finish();
 
-// Reads up to n bytes: the number read, 0 at the end of the data, -1 on an error.
+// Reads up to n bytes: the number read, 0 at the end of the data, -1 on an error. A descriptor
+// left non-blocking by another program is waited on, not taken for ended.
 long read(int fd, char* buffer, std::size_t n);
 
-// Writes all n bytes; false when the platform refuses them.
+// Writes all n bytes; false when the platform refuses them. A descriptor left non-blocking by
+// another program is waited on, not taken for broken.
 bool write(int fd, const char* data, std::size_t n);
 
-// Opens an existing file for reading only, never creating, changing or locking it; -1 when it
-// cannot be opened or is a directory.
-int open_for_reading(const char* name);
+// Why a name opens no lesson file.
+enum class Refusal {
+  none,
+  cannot_open,  // no such file, no permission, an empty name
+  not_a_file,   // a directory, a device, a socket: only regular files and FIFOs hold lessons
+  own_stream,   // the program's own standard input, output or error, under another name
+};
+
+// Opens an existing regular file or FIFO for reading only, never creating, changing or locking
+// it, and never waiting for it; -1, with the reason in refusal, when it cannot or may not be
+// read as a lesson.
+int open_for_reading(const char* name, Refusal& refusal);
 
 // 0, or -1 when the platform reports an error.
 int close(int fd);

@@ -62,21 +62,47 @@ bool write(int fd, const char* data, std::size_t n) {
   return true;
 }
 
+namespace {
+
+// Whether two handles name one file, as its volume and file index tell.
+bool same_file(HANDLE a, HANDLE b) {
+  BY_HANDLE_FILE_INFORMATION x;
+  BY_HANDLE_FILE_INFORMATION y;
+  return b != INVALID_HANDLE_VALUE && b != nullptr && GetFileInformationByHandle(a, &x) &&
+         GetFileInformationByHandle(b, &y) && x.dwVolumeSerialNumber == y.dwVolumeSerialNumber &&
+         x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
+}
+
+}  // namespace
+
 // The name is code page 932, as typed at the console; opened through the wide-character API, it
-// names the same file whatever the system's ANSI code page is. Binary mode: the text-mode input
-// rules are applied by FdInput on every platform alike.
-int open_for_reading(const char* name) {
+// names the same file whatever the system's ANSI code page is. Only disk files and pipes are
+// read: a device (CON, NUL, AUX, COM1, and com1.txt, which names COM1 too) would hold the program
+// up. Binary mode: the text-mode input rules are applied by FdInput on every platform alike.
+int open_for_reading(const char* name, Refusal& refusal) {
   static_assert(sizeof(wchar_t) == sizeof(char16_t));
+  refusal = Refusal::cannot_open;
   char16_t wide[max_name_bytes + 1];
   if (!cp932_to_utf16(name, wide, sizeof wide / sizeof wide[0])) return -1;
   const int fd = ::_wopen(reinterpret_cast<const wchar_t*>(wide), _O_RDONLY | _O_BINARY);
   if (fd < 0) return -1;
+  const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  const DWORD type = GetFileType(handle);
   struct _stat64 st;
-  if (::_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFDIR) != 0) {
-    ::_close(fd);
-    return -1;
+  if (::_fstat64(fd, &st) != 0) {
+    refusal = Refusal::cannot_open;
+  } else if ((type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE) || (st.st_mode & _S_IFDIR) != 0) {
+    refusal = Refusal::not_a_file;
+  } else if (type == FILE_TYPE_DISK && (same_file(handle, GetStdHandle(STD_INPUT_HANDLE)) ||
+                                        same_file(handle, GetStdHandle(STD_OUTPUT_HANDLE)) ||
+                                        same_file(handle, GetStdHandle(STD_ERROR_HANDLE)))) {
+    refusal = Refusal::own_stream;
+  } else {
+    refusal = Refusal::none;
+    return fd;
   }
-  return fd;
+  ::_close(fd);
+  return -1;
 }
 
 int close(int fd) { return ::_close(fd) == 0 ? 0 : -1; }

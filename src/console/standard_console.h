@@ -18,8 +18,10 @@ class StandardConsole {
 
   Console& console() { return con_; }
 
-  // Writes out everything still held at the end of the run.
-  void finish();
+  // Writes out everything still held at the end of the run. Gives the exit status: 0 when every
+  // byte of output was written and the input ended cleanly; otherwise 1, after one line on
+  // standard error that says which of the two failed.
+  int finish();
 
  private:
   FdInput in_;

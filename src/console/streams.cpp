@@ -1,6 +1,5 @@
 #include "console/streams.h"
 
-#include "console/platform.h"
 #include "encoding/cp932.h"
 
 namespace gt {
@@ -8,18 +7,21 @@ namespace gt {
 // ----------------------------------------------------------------------------------------------
 // FdInput
 
-void FdInput::attach(int fd) {
+void FdInput::attach(int fd, ReadFunction read) {
   fd_ = fd;
+  read_ = read;
   ended_ = fd < 0;
+  failed_ = false;
   pending_cr_ = false;
   setg(buffer_, buffer_, buffer_);
 }
 
 FdInput::int_type FdInput::underflow() {
   while (!ended_) {
-    const long got = platform::read(fd_, buffer_ + 1, stream_chunk);
+    const long got = read_(fd_, buffer_ + 1, stream_chunk);
     if (got <= 0) {
       ended_ = true;
+      failed_ = got < 0;
       break;
     }
     // Each byte is written at or before the place it was read from, so filtering in place is

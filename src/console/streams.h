@@ -10,22 +10,31 @@
 
 #include <streambuf>
 
+#include "console/platform.h"
+
 namespace gt {
 
 inline constexpr int stream_chunk = 4096;
 
 class FdInput : public std::streambuf {
  public:
+  // How the bytes are read: platform::read, or in tests a source that fails.
+  using ReadFunction = long (*)(int fd, char* buffer, std::size_t n);
+
   // Reads fd from now on; -1 reads nothing. Forgets whatever was buffered before.
-  void attach(int fd);
+  void attach(int fd, ReadFunction read = platform::read);
   int fd() const { return fd_; }
+  // A read error ended the data, rather than its end or 0x1A.
+  bool failed() const { return failed_; }
 
  protected:
   int_type underflow() override;
 
  private:
   int fd_ = -1;
-  bool ended_ = true;        // end of data, 0x1A or a read error seen: nothing more is read
+  ReadFunction read_ = platform::read;
+  bool ended_ = true;  // end of data, 0x1A or a read error seen: nothing more is read
+  bool failed_ = false;
   bool pending_cr_ = false;  // a CR ended the last chunk; the next byte decides whether it stays
   // A chunk is read into buffer_ + 1 and filtered in place; buffer_[0] leaves room for a CR held
   // back from the chunk before.

@@ -9,12 +9,18 @@
 //   He is a doctor.         <- the English block: as many rows again
 //   ;                       <- may be left out at the end of the file
 //
-// A row or a ';' line holds at most 99 bytes in code page 932; an empty romaji or English row has
-// nothing to type. Romaji and English rows hold printable ASCII only (and tabs), since that is
-// what every console delivers as it is when typed. A file in code page 932 is stored byte for byte.
-// A file that is valid UTF-8 and holds bytes from 0x80 up, or that starts with a UTF-8 byte-order
-// mark, is UTF-8: it is converted to code page 932 while loading, and the limits apply to the
-// converted rows.
+// A row or a ';' line holds at most 99 bytes in code page 932 and no control character (a C0
+// byte but the tab, DEL, the C1 range): Japanese rows and labels are shown on the learner's
+// terminal, and lesson files are shared. An empty romaji or English row has nothing to type.
+// Romaji and English rows hold printable ASCII only (and tabs), since that is what every console
+// delivers as it is when typed.
+//
+// The encoding is judged for the whole file. A file that is valid UTF-8 is UTF-8; so is one that
+// starts with a byte-order mark or in which most bytes from 0x80 up form valid UTF-8 sequences,
+// but then with a fault at its first invalid one. Any other file is code page 932, stored byte for
+// byte, and every character in it must be one code page 932 assigns; an EUC-JP file, which would
+// read as half-width katakana, has a fault of its own. A UTF-8 file is converted to code page 932
+// while loading, and the limits apply to the converted rows.
 #pragma once
 
 #include <cstddef>
@@ -28,12 +34,16 @@ namespace gt {
 // and its line end. Reading stops after one byte more.
 inline constexpr std::size_t max_lesson_bytes = 3 + 3 * (model_rows + 1) * (3 * max_text_bytes + 1);
 
-// What can be wrong with a lesson file; the first three are found before it is parsed.
+// What can be wrong with a lesson file; the first ones, up to read_error, are found before it is
+// parsed.
 enum class LessonFault {
   none,
-  cannot_open,         // missing, unreadable, a directory
+  cannot_open,         // missing, no permission
+  not_a_file,          // a directory, a device, a socket
+  own_stream,          // the program's own standard input, output or error under another name
   name_too_long,       // a typed name longer than the program takes
   too_large,           // more than max_lesson_bytes
+  read_error,          // the platform failed to read it part of the way: the line reached
   no_japanese,         // no Japanese row before the first ';' line, or an empty file
   too_many_rows,       // a 25th Japanese row
   overlong_row,        // a row or ';' line over 99 bytes
@@ -43,8 +53,11 @@ enum class LessonFault {
   missing_romaji,      // the file ends within the Japanese block
   missing_english,     // the file ends within the romaji block
   unmappable,          // a UTF-8 character code page 932 cannot hold
-  invalid_utf8,        // a file with a byte-order mark that is not UTF-8 further on
+  invalid_utf8,        // a UTF-8 file with a byte sequence that is not UTF-8
+  invalid_cp932,       // a code page 932 file with a lone lead byte or a pair it does not assign
+  euc_jp,              // an EUC-JP file, which would read as half-width katakana
   nul_byte,            // a NUL would cut the row short
+  control_char,        // a control character, which the terminal would act on
   extra_lines,         // text after the English block's ';' line
   untypeable,          // a romaji or English row with a byte that is not printable ASCII
 };
@@ -60,9 +73,5 @@ struct LessonResult {
 // first `model` row of slot 18 is empty, so the category holds no sentence. Never stores past a
 // row's 100 bytes or a slot's last row.
 LessonResult parse_lesson(const char* data, std::size_t n, Lessons& lessons);
-
-// Whether bytes are UTF-8 by the lesson file's rule: valid UTF-8 holding bytes from 0x80 up, or
-// starting with a byte-order mark (then bom is set).
-bool is_utf8_text(const char* data, std::size_t n, bool& bom);
 
 }  // namespace gt

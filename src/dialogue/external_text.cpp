@@ -10,27 +10,48 @@ namespace gt {
 
 namespace {
 
-// The name as typed goes out through the code page 932 output like every text. A name typed on
-// a UTF-8 terminal is therefore converted first, told apart by the rule for lesson files (valid
-// UTF-8 with bytes from 0x80 up); any other name is written as it is.
-void write_name(Console& con, const char* name, char (&shown)[name_capacity]) {
+// The name as typed, legible on the learner's terminal: each character in code page 932, as
+// every text goes out; a byte that is no character of the console's encoding, that code page 932
+// cannot hold or that is a control is written as \xNN, so that the fault line stays whole.
+void write_name(Console& con, const char* name) {
   const std::size_t n = std::strlen(name);
-  bool bom = false;
-  if (is_utf8_text(name, n, bom) && !bom) {
-    const Utf8Result r = utf8_to_cp932(name, n, shown, sizeof shown - 1);
-    if (r.status == Utf8Status::ok) {
-      shown[r.written] = '\0';
-      write_text(con, shown);
-      return;
+  for (std::size_t k = 0; k < n;) {
+    const auto b = static_cast<unsigned char>(name[k]);
+    std::size_t length = 1;
+    int code = -1;  // the character in code page 932
+    if (b >= 0x20 && b < 0x7F) {
+      code = b;
+    } else if (b >= 0x80 && con.encoding == ConsoleEncoding::utf8) {
+      const Utf8Char c = next_utf8(name + k, n - k);
+      if (c.length > 0) {
+        length = static_cast<std::size_t>(c.length);
+        code = encode_cp932(c.cp);
+      }
+    } else if (b >= 0xA1 && b <= 0xDF) {
+      code = b;
+    } else if (is_lead_byte(b) && k + 1 < n &&
+               is_trail_byte(static_cast<unsigned char>(name[k + 1])) &&
+               decode_double(b, static_cast<unsigned char>(name[k + 1])) != 0) {
+      length = 2;
+      code = b << 8 | static_cast<unsigned char>(name[k + 1]);
     }
+    const bool shown =
+        code >= 0x100 || (code >= 0x20 && code < 0x7F) || (code >= 0xA1 && code <= 0xDF);
+    if (!shown) {
+      for (std::size_t i = 0; i < length; ++i)
+        write_escaped(con, static_cast<unsigned char>(name[k + i]));
+    } else {
+      if (code >= 0x100) write_char(con, static_cast<char>(code >> 8));
+      write_char(con, static_cast<char>(code & 0xFF));
+    }
+    k += length;
   }
-  write_text(con, name);
 }
 
 void report(Console& con, LessonBuffers& buffers, const LessonResult& result) {
   if (result.fault != LessonFault::name_too_long) {
     write_text(con, texts::file_open.c_str());
-    write_name(con, buffers.name, buffers.shown);
+    write_name(con, buffers.name);
     write_text(con, texts::file_close.c_str());
     if (result.line > 0) {
       write_text(con, texts::line_open.c_str());
@@ -71,21 +92,41 @@ void unquote(char* name, ConsoleEncoding encoding) {
 #endif
 }
 
-// Reads the named file whole and parses it. Reading stops after the most a lesson can hold, so a
-// device that never ends (/dev/zero) is refused rather than read for ever.
+// Opens the named file, then reads and parses it.
 LessonResult load_file(Lessons& lessons, LessonBuffers& buffers) {
   File file;
-  File* fp = open_file(file, buffers.name);
-  if (fp == nullptr) return {LessonFault::cannot_open, 0, 0};
+  platform::Refusal refusal = platform::Refusal::none;
+  File* fp = open_file(file, buffers.name, refusal);
+  if (fp != nullptr) return read_lesson(fp, lessons, buffers);
+  switch (refusal) {
+    case platform::Refusal::not_a_file:
+      return {LessonFault::not_a_file, 0, 0};
+    case platform::Refusal::own_stream:
+      return {LessonFault::own_stream, 0, 0};
+    case platform::Refusal::none:
+    case platform::Refusal::cannot_open:
+      break;
+  }
+  return {LessonFault::cannot_open, 0, 0};
+}
+
+}  // namespace
+
+// Reading stops after the most a lesson can hold, so that a file that never ends is refused
+// rather than read for ever; a read error is a fault of its own, never a shorter file.
+LessonResult read_lesson(File* fp, Lessons& lessons, LessonBuffers& buffers) {
   std::size_t n = 0;
   for (int c = read_byte(fp); c != end_marker; c = read_byte(fp)) {
     if (n == max_lesson_bytes) return {LessonFault::too_large, 0, 0};
     buffers.bytes[n++] = static_cast<char>(c);
   }
+  if (read_failed(fp)) {
+    int line = 1;
+    for (std::size_t k = 0; k < n; ++k) line += buffers.bytes[k] == '\n' ? 1 : 0;
+    return {LessonFault::read_error, line, 0};
+  }
   return parse_lesson(buffers.bytes, n, lessons);
 }
-
-}  // namespace
 
 bool load_external_text(Console& con, Lessons& lessons, LessonBuffers& buffers) {
   write_text(con, texts::file_prompt.c_str());

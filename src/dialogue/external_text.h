@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "console/platform.h"
 #include "corpus/lesson_parser.h"
 #include "corpus/lessons.h"
@@ -26,5 +27,9 @@ struct LessonBuffers {
 // reported in one line that names the file, the line and the fault, and leaves the category empty.
 // Gives false only when standard input ends while the name is read.
 bool load_external_text(Console& con, Lessons& lessons, LessonBuffers& buffers);
+
+// Reads an open lesson file whole and fills slot 18 from it: what load_external_text does once
+// the file is open. The file stays open.
+LessonResult read_lesson(File* fp, Lessons& lessons, LessonBuffers& buffers);
 
 }  // namespace gt

@@ -53,6 +53,26 @@ inline constexpr auto wide_hint =
     cp932(u8"全角文字です。日本語入力をオフにして、半角で入力してください。\n");
 
 // ----------------------------------------------------------------------------------------------
+// Standard error, at the end of a run that failed: in the console's own encoding, since it does
+// not pass through the conversion of standard output.
+
+// A UTF-8 literal's bytes as they are.
+template <std::size_t N>
+consteval Cp932Text<N> utf8(const char8_t (&text)[N]) {
+  Cp932Text<N> bytes;
+  for (std::size_t k = 0; k < N; ++k) bytes.bytes[k] = static_cast<char>(text[k]);
+  return bytes;
+}
+
+#if GT_OUTPUT_UTF8
+inline constexpr auto output_failed = utf8(u8"grammar-typing: 画面に書き込めませんでした。\n");
+inline constexpr auto input_failed = utf8(u8"grammar-typing: 入力を読み込めませんでした。\n");
+#else
+inline constexpr auto output_failed = cp932(u8"grammar-typing: 画面に書き込めませんでした。\n");
+inline constexpr auto input_failed = cp932(u8"grammar-typing: 入力を読み込めませんでした。\n");
+#endif
+
+// ----------------------------------------------------------------------------------------------
 // The lesson file
 
 inline constexpr auto file_prompt = cp932(u8"ファイル名を入れて下さい。:");
@@ -71,8 +91,13 @@ struct FaultText {
 
 inline constexpr FaultText fault_texts[] = {
     {LessonFault::cannot_open, cp932<128>(u8"開けません。")},
+    {LessonFault::not_a_file,
+     cp932<128>(u8"ファイルではありません。フォルダーや装置は読めません。")},
+    {LessonFault::own_stream,
+     cp932<128>(u8"このプログラムの標準入力か標準出力です。レッスンファイルではありません。")},
     {LessonFault::name_too_long, cp932<128>(u8"ファイル名が長すぎます。")},
     {LessonFault::too_large, cp932<128>(u8"大きすぎます。レッスンファイルではないようです。")},
+    {LessonFault::read_error, cp932<128>(u8"ここから先が読み込めませんでした。")},
     {LessonFault::no_japanese, cp932<128>(u8"日本語の文がありません。")},
     {LessonFault::too_many_rows, cp932<128>(u8"日本語の文は２４行までです。")},
     {LessonFault::overlong_row, cp932<128>(u8"１行は９９バイトまでです。")},
@@ -83,7 +108,12 @@ inline constexpr FaultText fault_texts[] = {
     {LessonFault::missing_english, cp932<128>(u8"英語の段落がありません。")},
     {LessonFault::unmappable, cp932<128>(u8"シフトＪＩＳで表せない文字があります。")},
     {LessonFault::invalid_utf8, cp932<128>(u8"ＵＴＦ－８として読めない文字があります。")},
+    {LessonFault::invalid_cp932, cp932<128>(u8"シフトＪＩＳとして読めない文字があります。")},
+    {LessonFault::euc_jp,
+     cp932<128>(
+         u8"ＥＵＣ－ＪＰのファイルのようです。ＵＴＦ－８かシフトＪＩＳで保存し直してください。")},
     {LessonFault::nul_byte, cp932<128>(u8"ＮＵＬ文字があります。")},
+    {LessonFault::control_char, cp932<128>(u8"制御文字があります。")},
     {LessonFault::extra_lines, cp932<128>(u8"英語の段落のあとに余分な行があります。")},
     {LessonFault::untypeable,
      cp932<128>(u8"ローマ字と英語の行に使えるのは半角の英数字と記号だけです。")},
