@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static gt::Lessons lessons;
-  static gt::LessonBuffers buffers;
+  static gt::LessonLoader loader;
   gt::fuzz::Source in(data, size);
   gt::fuzz::Sink out;
   gt::Console con{&in, &out};
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int miss_j = -1;
   int miss_e = -1;
   // Returning at all is the first check: the dialogue must end once its input is used up.
-  gt::run_program(con, lessons, buffers, miss_j, miss_e);
+  gt::run_program(con, lessons, loader, miss_j, miss_e);
   // Every miss is one wrong byte read.
   if (miss_j < 0 || miss_e < 0 ||
       static_cast<std::size_t>(miss_j) + static_cast<std::size_t>(miss_e) > size)

@@ -17,7 +17,7 @@ bool terminated(const char* row) { return std::memchr(row, '\0', gt::row_bytes) 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static gt::Lessons lessons;
-  static gt::LessonBuffers buffers;
+  static gt::LessonLoader loader;
   // Bytes no sound row leaves behind: a row the loader fails to end shows up.
   std::memset(lessons.model[gt::external_category], 0x55, sizeof lessons.model[0]);
   std::memset(lessons.type[gt::external_category], 0x55, sizeof lessons.type[0]);
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   gt::fuzz::Source in(name, sizeof name - 1);
   gt::fuzz::Sink out;
   gt::Console con{&in, &out};
-  if (!gt::load_external_text(con, lessons, buffers)) std::abort();
+  if (!gt::load_external_text(con, lessons, loader)) std::abort();
 
   const int a = gt::external_category;
   int rows = 0;

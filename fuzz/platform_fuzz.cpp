@@ -33,6 +33,14 @@ int open_for_reading(const char*, Refusal& refusal) {
   return fd;
 }
 
+// The sandbox has no library: every lesson name is the sandbox file or nothing.
+bool library_found() { return false; }
+
+int open_library_lesson(const char*, Refusal& refusal) {
+  refusal = Refusal::cannot_open;
+  return -1;
+}
+
 int close(int fd) { return ::close(fd) == 0 ? 0 : -1; }
 
 }  // namespace gt::platform

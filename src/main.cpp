@@ -10,10 +10,10 @@ int main() {
   // All of them live for the whole run; static storage keeps 200 KB of tables off the stack.
   static gt::StandardConsole console;
   static gt::Lessons lessons;
-  static gt::LessonBuffers buffers;
+  static gt::LessonLoader loader;
   int miss_j = 0;
   int miss_e = 0;
-  gt::run_program(console.console(), lessons, buffers, miss_j, miss_e);
+  gt::run_program(console.console(), lessons, loader, miss_j, miss_e);
   const int status = console.finish();
   gt::platform::finish();
   return status;

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -97,8 +98,9 @@ TEST(EndToEnd, EndsCleanlyWhateverItIsGiven) {
   const std::string result = shown(u8"誤入力数0誤入力数0もう一度、練習しますか？(Y/N)");
   const std::string typed_a = "a\n\n" + result;
   auto fault = [&](const std::u8string& text) { return shown(text) + result; };
-  const std::string cannot_write = "grammar-typing: 画面に書き込めませんでした。\n";
-  const std::string cannot_read = "grammar-typing: 入力を読み込めませんでした。\n";
+  // Standard error is in the console's encoding too, though it is not converted on its way.
+  const std::string cannot_write = shown(u8"grammar-typing: 画面に書き込めませんでした。\n");
+  const std::string cannot_read = shown(u8"grammar-typing: 入力を読み込めませんでした。\n");
   struct Case {
     const char* name;
     std::string command;  // run in the folder; `program` stands for the built program
@@ -172,10 +174,30 @@ TEST(EndToEnd, EndsCleanlyWhateverItIsGiven) {
   }
 }
 
+// The program finds its lesson library from its own file: an installed tree works wherever it is
+// installed, and wherever it is moved to afterwards.
+TEST(EndToEnd, AnInstalledTreeFindsItsLibraryWhereverItIsMoved) {
+  test::TempDir dir;
+  const std::string install = "cmake --install '" GT_BUILD_DIR "' --prefix '" + dir.path() +
+                              "/first' > '" + dir.path() + "/install.log' 2>&1";
+  ASSERT_EQ(std::system(install.c_str()), 0) << test::read_whole(dir.path() + "/install.log");
+  std::filesystem::rename(dir.path() + "/first", dir.path() + "/moved");
+  dir.write("in", "3ix\npassive\nn");
+  const std::string run = "cd '" + dir.path() + "' && ./moved/bin/grammar-typing < in > out";
+  ASSERT_EQ(std::system(run.c_str()), 0);
+  const std::string out = test::read_whole(dir.path() + "/out");
+  EXPECT_NE(out.find(shown(u8"レッスン一覧：articles ")), std::string::npos) << out;
+  EXPECT_NE(out.find(shown(u8"ファイル名を入れて下さい。:この部屋は毎日掃除される。\n")),
+            std::string::npos)
+      << out;
+}
+
 // Standard input and output left non-blocking by an earlier program, input that comes slowly and
 // a reader that drains the output late: the program waits for each, and every byte arrives.
 TEST(EndToEnd, NonBlockingStreamsLoseNothing) {
-  const std::string input = "30xy30xy30xy30xy30xy30xn";
+  std::string input;
+  for (int pass = 0; pass < 9; ++pass) input += "30xy";
+  input += "30xn";
   const Outcome expected = run_program_file(input);
   int in[2];
   int out[2];

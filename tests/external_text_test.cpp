@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "corpus/library.h"
 #include "dialogue/practice.h"
 #include "test_support.h"
 
@@ -32,11 +33,21 @@ struct Load {
   std::string next;  // the characters the following reads get
 };
 
-Load load(const std::string& input, Lessons& lessons) {
+// The library as the source tree holds it, standing in for the one beside the program.
+bool source_library_found() { return true; }
+int open_source_lesson(const char* file_name, platform::Refusal& refusal) {
+  return platform::open_for_reading((GT_LESSONS_DIR "/" + std::string(file_name)).c_str(), refusal);
+}
+bool no_library_found() { return false; }
+constexpr LessonLibrary source_library{source_library_found, open_source_lesson};
+constexpr LessonLibrary no_library{no_library_found, open_source_lesson};
+
+Load load(const std::string& input, Lessons& lessons, LessonLibrary library = no_library) {
   test::FakeConsole fake(input);
   fake.con.encoding = ConsoleEncoding::utf8;
-  auto buffers = std::make_unique<LessonBuffers>();
-  Load l{"", load_external_text(fake.con, lessons, *buffers), ""};
+  auto loader = std::make_unique<LessonLoader>();
+  loader->library = library;
+  Load l{"", load_external_text(fake.con, lessons, *loader), ""};
   l.output = fake.output();
   for (char c; read_nonblank(fake.con, c);) l.next.push_back(c);
   return l;
@@ -200,11 +211,54 @@ TEST(LoadExternalText, AReadErrorPartWayIsAFaultNeverAShorterLesson) {
   ASSERT_NE(fp, nullptr);
   fp->input.attach(fp->input.fd(), fail_after_two_lines);
   auto lessons = std::make_unique<Lessons>();
-  auto buffers = std::make_unique<LessonBuffers>();
-  const LessonResult r = read_lesson(fp, *lessons, *buffers);
+  auto loader = std::make_unique<LessonLoader>();
+  const LessonResult r = read_lesson(fp, *lessons, *loader);
   EXPECT_EQ(r.fault, LessonFault::read_error);
   EXPECT_EQ(r.line, 3) << "the line the error was met on";
   EXPECT_EQ(category_size(*lessons, external_category), 0);
+}
+
+TEST(LoadExternalText, TheLibraryIsListedAboveThePrompt) {
+  auto lessons = std::make_unique<Lessons>();
+  std::string list =
+      "\xE3\x83\xAC\xE3\x83\x83\xE3\x82\xB9\xE3\x83\xB3\xE4\xB8\x80\xE8\xA6\xA7\xEF\xBC\x9A";
+  for (const char* lesson : library_lessons) list += std::string(lesson) + " ";
+  list.back() = '\n';
+  EXPECT_EQ(load("passive\n", *lessons, source_library).output,
+            sjis(std::u8string(list.begin(), list.end())) + prompt);
+  EXPECT_EQ(load("passive\n", *lessons, no_library).output,
+            prompt + sjis(u8"ファイル「passive」：開けません。\n"))
+      << "without a library, no list, and a lesson name is just a name";
+}
+
+// A name that names a file as given is that file; otherwise a library lesson's name is that
+// lesson; otherwise today's fault.
+TEST(LoadExternalText, AFileAsGivenComesBeforeTheLibrary) {
+  test::TempDir dir;
+  dir.write("passive", "x\n;\nx\n;\nX\n");
+  std::filesystem::create_directory(dir.path() + "/emphasis");
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  const std::string list_and_prompt = load("", *std::make_unique<Lessons>(), source_library).output;
+  struct Case {
+    const char* typed;
+    int rows;
+    std::u8string fault;
+  } cases[] = {
+      {"passive", 1, u8""},  // the file in the current folder
+      {"passive.txt", 18, u8""},
+      {"Modals", 18, u8""},
+      {"emphasis", 18, u8""},  // a folder of that name is no lesson file
+      {"./modals", 0, u8"ファイル「./modals」：開けません。\n"},
+      {"nothing", 0, u8"ファイル「nothing」：開けません。\n"},
+  };
+  for (const Case& c : cases) {
+    auto lessons = std::make_unique<Lessons>();
+    const Load l = load(std::string(c.typed) + "\n", *lessons, source_library);
+    EXPECT_EQ(category_size(*lessons, external_category), c.rows) << c.typed;
+    EXPECT_EQ(l.output, list_and_prompt + sjis(c.fault)) << c.typed;
+  }
+  std::filesystem::current_path(previous);
 }
 
 TEST(LoadExternalText, EndOfInputWhileTheNameIsRead) {
@@ -220,10 +274,10 @@ TEST(LoadExternalText, EachPassLoadsTheFileNamedInThatPass) {
   const std::string second = dir.write("second.txt", good_utf8);
   test::FakeConsole fake("3ix" + first + "\ny3ix" + second + "\nn");
   auto lessons = std::make_unique<Lessons>();
-  auto buffers = std::make_unique<LessonBuffers>();
+  auto loader = std::make_unique<LessonLoader>();
   int miss_j = 0;
   int miss_e = 0;
-  run_program(fake.con, *lessons, *buffers, miss_j, miss_e);
+  run_program(fake.con, *lessons, *loader, miss_j, miss_e);
   const std::string out = fake.output();
   const std::size_t x = out.find(prompt + "x\n");
   const std::size_t doctor = out.find(sjis(u8"彼は医者です。\n"));

@@ -39,10 +39,10 @@ struct Outcome {
 Outcome run(const std::string& input) {
   test::FakeConsole fake(input);
   auto lessons = std::make_unique<Lessons>();
-  auto buffers = std::make_unique<LessonBuffers>();
+  auto loader = std::make_unique<LessonLoader>();
   int miss_j = -1;
   int miss_e = -1;
-  run_program(fake.con, *lessons, *buffers, miss_j, miss_e);
+  run_program(fake.con, *lessons, *loader, miss_j, miss_e);
   return {fake.output(), fake.unseen_waits()};
 }
 
@@ -118,17 +118,17 @@ TEST(Practice, FullWidthAnswersCountAsTheirAsciiForm) {
                          "3\xE5\xBD\xBCx3bxn");
   fake.con.encoding = ConsoleEncoding::utf8;
   auto lessons = std::make_unique<Lessons>();
-  auto buffers = std::make_unique<LessonBuffers>();
+  auto loader = std::make_unique<LessonLoader>();
   int miss_j = 0;
   int miss_e = 0;
-  run_program(fake.con, *lessons, *buffers, miss_j, miss_e);
+  run_program(fake.con, *lessons, *loader, miss_j, miss_e);
   EXPECT_EQ(test::hex(fake.output()), test::hex(expected));
 
   test::FakeConsole zero(
       "\xEF\xBC\x90"
       "bx");  // ０: input mode 0, the romaji is drilled
   zero.con.encoding = ConsoleEncoding::utf8;
-  run_program(zero.con, *lessons, *buffers, miss_j, miss_e);
+  run_program(zero.con, *lessons, *loader, miss_j, miss_e);
   EXPECT_EQ(zero.output(), start_prompts + ready_prompt +
                                sjis(catalogue[11].sentences[0].japanese) + "\n" +
                                ascii(catalogue[11].sentences[0].romaji) + "\n\n");

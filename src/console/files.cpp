@@ -17,6 +17,11 @@ File* open_file(File& storage, const char* name, platform::Refusal& refusal) {
   return &storage;
 }
 
+File* adopt_file(File& storage, int fd) {
+  storage.input.attach(fd);
+  return &storage;
+}
+
 int read_byte(File* fp) {
   const auto c = fp->input.sbumpc();
   return c == std::streambuf::traits_type::eof() ? end_marker : c;

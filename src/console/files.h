@@ -26,6 +26,10 @@ class File {
 // standard streams.
 File* open_file(File& storage, const char* name, platform::Refusal& refusal);
 
+// Takes a descriptor that the platform opened for reading as a lesson file (a library lesson), as
+// open_file would have, and gives &storage.
+File* adopt_file(File& storage, int fd);
+
 // The next byte, 0 to 255, or end_marker at the end of the data or on a read error (which
 // read_failed then tells); the end marker again at every later call. fp must come from open_file
 // and not be closed.

@@ -43,6 +43,16 @@ enum class Refusal {
 // read as a lesson.
 int open_for_reading(const char* name, Refusal& refusal);
 
+// The lesson library: a folder of lessons that comes with the program, found from the program's
+// own file, by the platform's own way of naming it: `lessons` in the program's folder (a build
+// tree, or the folder a Windows program sits in), or else `../share/grammar-typing/lessons` from
+// it (an installed tree, wherever it was installed or moved to). No environment or configuration
+// is read, and no folder is listed.
+bool library_found();
+
+// Opens file_name (a lesson's file name, ASCII) in the lesson library as open_for_reading does.
+int open_library_lesson(const char* file_name, Refusal& refusal);
+
 // 0, or -1 when the platform reports an error.
 int close(int fd);
 

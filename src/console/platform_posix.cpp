@@ -1,10 +1,18 @@
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__APPLE__)
+#include <mach-o/dyld.h>
+#endif
 
 #include "console/platform.h"
 
@@ -82,6 +90,69 @@ int open_for_reading(const char* name, Refusal& refusal) {
   }
   ::close(fd);
   return -1;
+}
+
+namespace {
+
+constexpr std::size_t path_capacity = PATH_MAX;
+
+// The folder of the running program, with its last '/'; false where the platform cannot tell.
+bool program_folder(char (&folder)[path_capacity]) {
+#if defined(__linux__)
+  const ssize_t n = ::readlink("/proc/self/exe", folder, sizeof folder - 1);
+  if (n <= 0) return false;
+  folder[n] = '\0';
+#elif defined(__APPLE__)
+  char path[path_capacity];
+  uint32_t size = sizeof path;
+  if (_NSGetExecutablePath(path, &size) != 0 || ::realpath(path, folder) == nullptr) return false;
+#else
+  (void)folder;
+  return false;
+#endif
+  char* slash = std::strrchr(folder, '/');
+  if (slash == nullptr) return false;
+  slash[1] = '\0';
+  return true;
+}
+
+bool is_folder(const char* path) {
+  struct stat st;
+  return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Appends text to path; false when it does not fit.
+bool append(char (&path)[path_capacity], const char* text) {
+  const std::size_t used = std::strlen(path);
+  const std::size_t n = std::strlen(text);
+  if (used + n + 1 > sizeof path) return false;
+  std::memcpy(path + used, text, n + 1);
+  return true;
+}
+
+// The library's folder, with its last '/'.
+bool library_folder(char (&folder)[path_capacity]) {
+  if (!program_folder(folder)) return false;
+  const std::size_t program = std::strlen(folder);
+  for (const char* place : {"lessons/", "../share/grammar-typing/lessons/"}) {
+    folder[program] = '\0';
+    if (append(folder, place) && is_folder(folder)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool library_found() {
+  char folder[path_capacity];
+  return library_folder(folder);
+}
+
+int open_library_lesson(const char* file_name, Refusal& refusal) {
+  refusal = Refusal::cannot_open;
+  char path[path_capacity];
+  if (!library_folder(path) || !append(path, file_name)) return -1;
+  return open_for_reading(path, refusal);
 }
 
 int close(int fd) { return ::close(fd) == 0 ? 0 : -1; }

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "console/platform.h"
 #include "encoding/cp932.h"
@@ -75,16 +76,14 @@ bool same_file(HANDLE a, HANDLE b) {
 
 }  // namespace
 
-// The name is code page 932, as typed at the console; opened through the wide-character API, it
-// names the same file whatever the system's ANSI code page is. Only disk files and pipes are
-// read: a device (CON, NUL, AUX, COM1, and com1.txt, which names COM1 too) would hold the program
-// up. Binary mode: the text-mode input rules are applied by FdInput on every platform alike.
-int open_for_reading(const char* name, Refusal& refusal) {
-  static_assert(sizeof(wchar_t) == sizeof(char16_t));
+namespace {
+
+// Opens a file by its wide name as a lesson: only disk files and pipes are read, since a device
+// (CON, NUL, AUX, COM1, and com1.txt, which names COM1 too) would hold the program up. Binary
+// mode: the text-mode input rules are applied by FdInput on every platform alike.
+int open_wide(const wchar_t* name, Refusal& refusal) {
   refusal = Refusal::cannot_open;
-  char16_t wide[max_name_bytes + 1];
-  if (!cp932_to_utf16(name, wide, sizeof wide / sizeof wide[0])) return -1;
-  const int fd = ::_wopen(reinterpret_cast<const wchar_t*>(wide), _O_RDONLY | _O_BINARY);
+  const int fd = ::_wopen(name, _O_RDONLY | _O_BINARY);
   if (fd < 0) return -1;
   const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
   const DWORD type = GetFileType(handle);
@@ -103,6 +102,63 @@ int open_for_reading(const char* name, Refusal& refusal) {
   }
   ::_close(fd);
   return -1;
+}
+
+constexpr DWORD path_capacity = 32768;  // the longest path Windows knows
+
+// Appends ASCII text to a wide path; false when it does not fit.
+bool append(wchar_t* path, const char* text) {
+  std::size_t used = 0;
+  while (path[used] != L'\0') ++used;
+  for (; *text != '\0'; ++text) {
+    if (used + 1 >= path_capacity) return false;
+    path[used++] = static_cast<wchar_t>(*text);
+  }
+  path[used] = L'\0';
+  return true;
+}
+
+// The library's folder, with its last backslash, beside the program or in an installed tree.
+bool library_folder(wchar_t* folder) {
+  const DWORD n = GetModuleFileNameW(nullptr, folder, path_capacity);
+  if (n == 0 || n >= path_capacity) return false;
+  std::size_t program = n;
+  while (program > 0 && folder[program - 1] != L'\\' && folder[program - 1] != L'/') --program;
+  for (const char* place : {"lessons\\", "..\\share\\grammar-typing\\lessons\\"}) {
+    folder[program] = L'\0';
+    if (!append(folder, place)) continue;
+    const DWORD attributes = GetFileAttributesW(folder);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// The name is code page 932, as typed at the console; opened through the wide-character API, it
+// names the same file whatever the system's ANSI code page is.
+int open_for_reading(const char* name, Refusal& refusal) {
+  static_assert(sizeof(wchar_t) == sizeof(char16_t));
+  refusal = Refusal::cannot_open;
+  char16_t wide[max_name_bytes + 1];
+  if (!cp932_to_utf16(name, wide, sizeof wide / sizeof wide[0])) return -1;
+  return open_wide(reinterpret_cast<const wchar_t*>(wide), refusal);
+}
+
+// The program's own folder may hold any character: its path stays wide all the way. (64 KB on the
+// stack, of the megabyte Windows gives the main thread.)
+bool library_found() {
+  wchar_t folder[path_capacity];
+  return library_folder(folder);
+}
+
+int open_library_lesson(const char* file_name, Refusal& refusal) {
+  wchar_t path[path_capacity];
+  refusal = Refusal::cannot_open;
+  if (!library_folder(path) || !append(path, file_name)) return -1;
+  return open_wide(path, refusal);
 }
 
 int close(int fd) { return ::_close(fd) == 0 ? 0 : -1; }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "console/files.h"
+#include "corpus/library.h"
 #include "dialogue/texts.h"
 #include "encoding/cp932.h"
 
@@ -48,10 +49,10 @@ void write_name(Console& con, const char* name) {
   }
 }
 
-void report(Console& con, LessonBuffers& buffers, const LessonResult& result) {
+void report(Console& con, LessonLoader& loader, const LessonResult& result) {
   if (result.fault != LessonFault::name_too_long) {
     write_text(con, texts::file_open.c_str());
-    write_name(con, buffers.name);
+    write_name(con, loader.name);
     write_text(con, texts::file_close.c_str());
     if (result.line > 0) {
       write_text(con, texts::line_open.c_str());
@@ -92,13 +93,23 @@ void unquote(char* name, ConsoleEncoding encoding) {
 #endif
 }
 
-// Opens the named file, then reads and parses it.
-LessonResult load_file(Lessons& lessons, LessonBuffers& buffers) {
+// Opens the named file, or else the library lesson of that name, then reads and parses it.
+LessonResult load_file(Lessons& lessons, LessonLoader& loader) {
   File file;
   platform::Refusal refusal = platform::Refusal::none;
-  File* fp = open_file(file, buffers.name, refusal);
-  if (fp != nullptr) return read_lesson(fp, lessons, buffers);
-  switch (refusal) {
+  File* fp = open_file(file, loader.name, refusal);
+  if (fp == nullptr) {
+    if (const char* lesson = library_lesson(loader.name); lesson != nullptr) {
+      char file_name[64] = {};
+      std::strncat(file_name, lesson, sizeof file_name - 5);
+      std::strcat(file_name, ".txt");
+      platform::Refusal ignored = platform::Refusal::none;
+      const int fd = loader.library.found() ? loader.library.open(file_name, ignored) : -1;
+      if (fd >= 0) fp = adopt_file(file, fd);
+    }
+  }
+  if (fp != nullptr) return read_lesson(fp, lessons, loader);
+  switch (refusal) {  // as the name was given
     case platform::Refusal::not_a_file:
       return {LessonFault::not_a_file, 0, 0};
     case platform::Refusal::own_stream:
@@ -110,38 +121,50 @@ LessonResult load_file(Lessons& lessons, LessonBuffers& buffers) {
   return {LessonFault::cannot_open, 0, 0};
 }
 
+// レッスン一覧：articles concession ... , above the file-name prompt.
+void list_library(Console& con, const LessonLoader& loader) {
+  if (!loader.library.found()) return;
+  write_text(con, texts::library_list.c_str());
+  for (const char* lesson : library_lessons) {
+    if (lesson != library_lessons[0]) write_char(con, ' ');
+    write_text(con, lesson);
+  }
+  write_char(con, '\n');
+}
+
 }  // namespace
 
 // Reading stops after the most a lesson can hold, so that a file that never ends is refused
 // rather than read for ever; a read error is a fault of its own, never a shorter file.
-LessonResult read_lesson(File* fp, Lessons& lessons, LessonBuffers& buffers) {
+LessonResult read_lesson(File* fp, Lessons& lessons, LessonLoader& loader) {
   std::size_t n = 0;
   for (int c = read_byte(fp); c != end_marker; c = read_byte(fp)) {
     if (n == max_lesson_bytes) return {LessonFault::too_large, 0, 0};
-    buffers.bytes[n++] = static_cast<char>(c);
+    loader.bytes[n++] = static_cast<char>(c);
   }
   if (read_failed(fp)) {
     int line = 1;
-    for (std::size_t k = 0; k < n; ++k) line += buffers.bytes[k] == '\n' ? 1 : 0;
+    for (std::size_t k = 0; k < n; ++k) line += loader.bytes[k] == '\n' ? 1 : 0;
     return {LessonFault::read_error, line, 0};
   }
-  return parse_lesson(buffers.bytes, n, lessons);
+  return parse_lesson(loader.bytes, n, lessons);
 }
 
-bool load_external_text(Console& con, Lessons& lessons, LessonBuffers& buffers) {
+bool load_external_text(Console& con, Lessons& lessons, LessonLoader& loader) {
+  list_library(con, loader);
   write_text(con, texts::file_prompt.c_str());
   bool too_long = false;
-  if (!read_line(con, buffers.name, name_capacity, too_long)) return false;
+  if (!read_line(con, loader.name, name_capacity, too_long)) return false;
   // Until the whole file has proved sound, the category holds nothing.
   lessons.model[external_category][0][0] = '\0';
   LessonResult result{LessonFault::none, 0, 0};
   if (too_long) {
     result.fault = LessonFault::name_too_long;
   } else {
-    unquote(buffers.name, con.encoding);
-    result = load_file(lessons, buffers);
+    unquote(loader.name, con.encoding);
+    result = load_file(lessons, loader);
   }
-  if (result.fault != LessonFault::none) report(con, buffers, result);
+  if (result.fault != LessonFault::none) report(con, loader, result);
   return true;
 }
 

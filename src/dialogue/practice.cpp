@@ -11,7 +11,7 @@ namespace {
 enum class PassEnd { again, done, input_ended };
 
 // One practice pass; the counters run over the whole program.
-PassEnd practice_pass(Console& con, Lessons& lessons, LessonBuffers& buffers, int& miss_j,
+PassEnd practice_pass(Console& con, Lessons& lessons, LessonLoader& loader, int& miss_j,
                       int& miss_e) {
   char way1 = '\0';
   char way2 = '\0';
@@ -30,7 +30,7 @@ PassEnd practice_pass(Console& con, Lessons& lessons, LessonBuffers& buffers, in
     if (!read_nonblank(con, ch)) return PassEnd::input_ended;
     a = category_index(way2);
   }
-  if (a == external_category && !load_external_text(con, lessons, buffers)) {
+  if (a == external_category && !load_external_text(con, lessons, loader)) {
     return PassEnd::input_ended;
   }
   while (ch == '\0') {
@@ -62,12 +62,12 @@ int category_index(char key) {
   return -1;
 }
 
-void run_program(Console& con, Lessons& lessons, LessonBuffers& buffers, int& miss_j, int& miss_e) {
+void run_program(Console& con, Lessons& lessons, LessonLoader& loader, int& miss_j, int& miss_e) {
   miss_j = 0;
   miss_e = 0;
   startup_copy(lessons);
   PassEnd end = PassEnd::again;
-  while (end == PassEnd::again) end = practice_pass(con, lessons, buffers, miss_j, miss_e);
+  while (end == PassEnd::again) end = practice_pass(con, lessons, loader, miss_j, miss_e);
   if (end == PassEnd::input_ended) write_char(con, '\n');
   flush_output(con);
 }

@@ -15,7 +15,7 @@ int category_index(char key);
 // the start-up copy, then runs practice passes until the retry answer is anything but 'y'. When
 // standard input ends at any read, the run ends at once with a line end, so that the shell prompt
 // starts on a fresh line. The counters (misses in romaji and in English input) belong to the
-// caller, like the tables and the loader's buffers.
-void run_program(Console& con, Lessons& lessons, LessonBuffers& buffers, int& miss_j, int& miss_e);
+// caller, like the tables and the loader's loader.
+void run_program(Console& con, Lessons& lessons, LessonLoader& loader, int& miss_j, int& miss_e);
 
 }  // namespace gt

@@ -75,6 +75,7 @@ inline constexpr auto input_failed = cp932(u8"grammar-typing: 入力を読み込
 // ----------------------------------------------------------------------------------------------
 // The lesson file
 
+inline constexpr auto library_list = cp932(u8"レッスン一覧：");
 inline constexpr auto file_prompt = cp932(u8"ファイル名を入れて下さい。:");
 
 // A fault line: ファイル「name」の12行目：fault (the line where there is one).

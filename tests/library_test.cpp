@@ -1,0 +1,78 @@
+#include "corpus/library.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <set>
+
+#include "corpus/catalogue.h"
+#include "corpus/lesson_parser.h"
+#include "drill/drill.h"
+#include "test_support.h"
+
+namespace gt {
+namespace {
+
+// Every lesson that ships with the program loads without a fault and, typed as shown, romaji and
+// English, drills to its end without a miss; none repeats a sentence of the catalogue.
+TEST(Library, EveryLessonLoadsAndTypesAsShown) {
+  std::set<std::string> catalogue_texts;
+  for (const Category& category : catalogue) {
+    for (const Triple& t : category.sentences) {
+      for (const char8_t* s : {t.japanese, t.romaji, t.english})
+        catalogue_texts.insert(test::sjis(s));
+    }
+  }
+  ASSERT_GE(std::size(library_lessons), 12u);
+  for (const char* lesson : library_lessons) {
+    SCOPED_TRACE(lesson);
+    const std::string bytes = test::read_whole(GT_LESSONS_DIR "/" + std::string(lesson) + ".txt");
+    auto lessons = std::make_unique<Lessons>();
+    const LessonResult r = parse_lesson(bytes.data(), bytes.size(), *lessons);
+    ASSERT_EQ(r.fault, LessonFault::none) << "line " << r.line;
+    EXPECT_GE(r.rows, 12);
+    EXPECT_LE(r.rows, 24);
+    std::string typed;
+    for (int i = 0; i < r.rows; ++i) {
+      typed += std::string(lessons->type[external_category][i]) + "\n";
+      typed += std::string(lessons->english[external_category][i]) + "\n";
+      for (const char* row :
+           {lessons->model[external_category][i], lessons->type[external_category][i],
+            lessons->english[external_category][i]}) {
+        EXPECT_EQ(catalogue_texts.count(row), 0u) << "repeats the catalogue: " << row;
+      }
+    }
+    test::FakeConsole fake(typed);
+    int miss_j = 0;
+    int miss_e = 0;
+    for (int i = 0; i < r.rows; ++i) {
+      ASSERT_TRUE(drill_sentence(fake.con, *lessons, '2', external_category, i, miss_j, miss_e));
+    }
+    EXPECT_EQ(miss_j + miss_e, 0) << fake.output();
+  }
+}
+
+TEST(Library, NamesAsTheLearnerTypesThem) {
+  struct Case {
+    const char* typed;
+    const char* lesson;  // nullptr for none
+  } cases[] = {
+      {"passive", "passive"},          {"passive.txt", "passive"},
+      {"Passive", "passive"},          {"NOT-UNTIL.TXT", "not-until"},
+      {"passive.tx", nullptr},         {"lessons/passive", nullptr},
+      {"passives", nullptr},           {"", nullptr},
+      {"../lessons/passive", nullptr}, {".txt", nullptr},
+  };
+  for (const Case& c : cases) {
+    const char* got = library_lesson(c.typed);
+    if (c.lesson == nullptr) {
+      EXPECT_EQ(got, nullptr) << c.typed;
+    } else {
+      EXPECT_STREQ(got, c.lesson) << c.typed;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gt
