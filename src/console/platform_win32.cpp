@@ -84,7 +84,13 @@ namespace {
 int open_wide(const wchar_t* name, Refusal& refusal) {
   refusal = Refusal::cannot_open;
   const int fd = ::_wopen(name, _O_RDONLY | _O_BINARY);
-  if (fd < 0) return -1;
+  if (fd < 0) {  // a folder does not open at all: tell it from a missing file
+    const DWORD attributes = GetFileAttributesW(name);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      refusal = Refusal::not_a_file;
+    }
+    return -1;
+  }
   const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
   const DWORD type = GetFileType(handle);
   struct _stat64 st;

@@ -125,9 +125,11 @@ LessonResult load_file(Lessons& lessons, LessonLoader& loader) {
 void list_library(Console& con, const LessonLoader& loader) {
   if (!loader.library.found()) return;
   write_text(con, texts::library_list.c_str());
+  bool first = true;
   for (const char* lesson : library_lessons) {
-    if (lesson != library_lessons[0]) write_char(con, ' ');
+    if (!first) write_char(con, ' ');
     write_text(con, lesson);
+    first = false;
   }
   write_char(con, '\n');
 }
