@@ -2,13 +2,14 @@
 # CMake underneath. BUILD_DIR (relative or absolute) and CMAKE_FLAGS can be given on the command
 # line; flags that differ from the last build's start that build folder's configuration afresh,
 # so that no choice silently sticks to a later plain `make run`.
-# `make install` installs the program, its manual page and the sample lessons under PREFIX.
+# `make install` installs the program, its manual page and the lessons under PREFIX; `make
+# package` makes the release packages.
 BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all configure build run test install clean
+.PHONY: all configure build run test install package clean
 
 all: build
 
@@ -34,6 +35,18 @@ test: build
 install: configure
 	cmake --build "$(BUILD_DIR)" -j $(JOBS) --target grammar-typing
 	cmake --install "$(BUILD_DIR)" --prefix "$(PREFIX)"
+
+# Release packages, made by CPack in folders of their own and collected in packages/: a Debian
+# package for this machine and a Windows zip from the MinGW-w64 cross-build.
+package:
+	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DGRAMMAR_TYPING_TESTS=OFF
+	cmake --build build-package -j $(JOBS)
+	cd build-package && cpack -B "$(CURDIR)/packages"
+	cmake -S . -B build-package-windows -DCMAKE_BUILD_TYPE=Release -DGRAMMAR_TYPING_TESTS=OFF \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+	cmake --build build-package-windows -j $(JOBS)
+	cd build-package-windows && cpack -B "$(CURDIR)/packages"
+	rm -rf packages/_CPack_Packages
 
 clean:
 	rm -rf "$(BUILD_DIR)"
