@@ -157,7 +157,10 @@ TEST(EndToEnd, EndsCleanlyWhateverItIsGiven) {
     EXPECT_TRUE(WIFEXITED(raw)) << c.name;
     EXPECT_EQ(WEXITSTATUS(raw), c.status)
         << c.name << (WEXITSTATUS(raw) == 124 ? " (timed out)" : "");
-    EXPECT_LT(seconds.count(), 10) << c.name << ": nothing makes the program wait";
+    // A device or the program's own output is refused at once; nothing else waits either.
+    const bool at_once = c.command.find("zero") != std::string::npos ||
+                         c.command.find("own output") != std::string::npos;
+    EXPECT_LT(seconds.count(), at_once ? 1.0 : 10.0) << c.name << ": the program waited";
     EXPECT_EQ(test::read_whole(folder + "/err"), c.error) << c.name;
     const std::string text = test::read_whole(folder + "/out");
     EXPECT_EQ(text.find_first_of(std::string("\0\x01\x02\x03\x04\x05\x06\x07\x08\t\x0b\x0c\r"
