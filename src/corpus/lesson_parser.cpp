@@ -10,13 +10,6 @@ namespace {
 
 enum Block { japanese, romaji, english, after_english };
 
-// The line, counted from 1, that the byte at offset `at` stands on.
-int line_of(const char* data, std::size_t at) {
-  int line = 1;
-  for (std::size_t k = 0; k < at; ++k) line += data[k] == '\n' ? 1 : 0;
-  return line;
-}
-
 bool in_range(unsigned char b, int low, int high) { return b >= low && b <= high; }
 
 // Whether the bytes from 0x80 up all form EUC-JP characters and, read as code page 932, would
@@ -93,19 +86,13 @@ Judgement judge_encoding(const char* data, std::size_t n) {
     return {true, start, LessonFault::invalid_utf8, line_of(data, invalid)};
   if (looks_like_euc_jp(data, n)) return {false, 0, LessonFault::euc_jp, 0};
   for (std::size_t k = 0; k < n;) {
+    const int length = cp932_length(data + k, n - k);
+    if (length == 0) return {false, 0, LessonFault::invalid_cp932, line_of(data, k)};
     const auto b = static_cast<unsigned char>(data[k]);
-    if (is_lead_byte(b)) {
-      const auto trail = k + 1 < n ? static_cast<unsigned char>(data[k + 1]) : 0;
-      if (!is_trail_byte(trail) || decode_double(b, trail) == 0) {
-        return {false, 0, LessonFault::invalid_cp932, line_of(data, k)};
-      }
-      k += 2;
-    } else {
-      if (b >= 0x80 && is_control_byte(b)) {
-        return {false, 0, LessonFault::control_char, line_of(data, k)};
-      }
-      k += 1;
+    if (length == 1 && b >= 0x80 && is_control_byte(b)) {
+      return {false, 0, LessonFault::control_char, line_of(data, k)};
     }
+    k += static_cast<std::size_t>(length);
   }
   return {false, 0, LessonFault::none, 0};
 }
@@ -234,6 +221,12 @@ LessonResult fill_slot(const char* data, std::size_t n, Lessons& lessons) {
 }
 
 }  // namespace
+
+int line_of(const char* data, std::size_t at) {
+  int line = 1;
+  for (std::size_t k = 0; k < at; ++k) line += data[k] == '\n' ? 1 : 0;
+  return line;
+}
 
 LessonResult parse_lesson(const char* data, std::size_t n, Lessons& lessons) {
   const LessonResult result = fill_slot(data, n, lessons);

@@ -74,4 +74,7 @@ struct LessonResult {
 // row's 100 bytes or a slot's last row.
 LessonResult parse_lesson(const char* data, std::size_t n, Lessons& lessons);
 
+// The line, counted from 1, that the byte at offset `at` of a lesson file's bytes stands on.
+int line_of(const char* data, std::size_t at);
+
 }  // namespace gt

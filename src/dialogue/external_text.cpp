@@ -28,13 +28,11 @@ void write_name(Console& con, const char* name) {
         length = static_cast<std::size_t>(c.length);
         code = encode_cp932(c.cp);
       }
-    } else if (b >= 0xA1 && b <= 0xDF) {
-      code = b;
-    } else if (is_lead_byte(b) && k + 1 < n &&
-               is_trail_byte(static_cast<unsigned char>(name[k + 1])) &&
-               decode_double(b, static_cast<unsigned char>(name[k + 1])) != 0) {
+    } else if (b >= 0x80 && cp932_length(name + k, n - k) == 2) {
       length = 2;
       code = b << 8 | static_cast<unsigned char>(name[k + 1]);
+    } else if (b >= 0xA1 && b <= 0xDF) {
+      code = b;
     }
     const bool shown =
         code >= 0x100 || (code >= 0x20 && code < 0x7F) || (code >= 0xA1 && code <= 0xDF);
@@ -144,11 +142,7 @@ LessonResult read_lesson(File* fp, Lessons& lessons, LessonLoader& loader) {
     if (n == max_lesson_bytes) return {LessonFault::too_large, 0, 0};
     loader.bytes[n++] = static_cast<char>(c);
   }
-  if (read_failed(fp)) {
-    int line = 1;
-    for (std::size_t k = 0; k < n; ++k) line += loader.bytes[k] == '\n' ? 1 : 0;
-    return {LessonFault::read_error, line, 0};
-  }
+  if (read_failed(fp)) return {LessonFault::read_error, line_of(loader.bytes, n), 0};
   return parse_lesson(loader.bytes, n, lessons);
 }
 

@@ -38,6 +38,18 @@ constexpr char32_t decode_double(unsigned char lead, unsigned char trail) {
   return cp932_double_table[row * cp932_trail_count + (trail - 0x40)];
 }
 
+// The length of the code page 932 character at p, which has n bytes left: 1 for a byte that is no
+// lead byte, 2 for a lead byte and a trail byte to which code page 932 assigns a character, 0 for
+// a lead byte without one.
+template <class Byte>
+constexpr int cp932_length(const Byte* p, std::size_t n) {
+  const auto b = static_cast<unsigned char>(p[0]);
+  if (!is_lead_byte(b)) return 1;
+  if (n < 2) return 0;
+  const auto trail = static_cast<unsigned char>(p[1]);
+  return is_trail_byte(trail) && decode_double(b, trail) != 0 ? 2 : 0;
+}
+
 // The code page 932 code of a code point: a value below 0x100 is one byte, a larger one a lead
 // byte (high eight bits) and a trail byte. -1 when code page 932 cannot hold the code point.
 constexpr int encode_cp932(char32_t cp) {
@@ -155,19 +167,14 @@ constexpr Utf8Result utf8_to_cp932(const Byte* in, std::size_t n, char* out, std
 // False when a byte is no code page 932 character or out is too small.
 constexpr bool cp932_to_utf16(const char* text, char16_t* out, std::size_t cap) {
   std::size_t n = 0;
-  for (const char* p = text; *p != '\0'; ++p) {
-    const auto b = static_cast<unsigned char>(*p);
-    char32_t cp = 0;
-    if (is_lead_byte(b)) {
-      const auto trail = static_cast<unsigned char>(p[1]);
-      if (!is_trail_byte(trail)) return false;
-      cp = decode_double(b, trail);
-      ++p;
-    } else {
-      cp = decode_single(b);
-    }
-    if ((cp == 0 && b != 0) || n + 1 >= cap) return false;
-    out[n++] = static_cast<char16_t>(cp);
+  // A NUL is no trail byte, so looking at two bytes never reads past the text's end.
+  for (const char* p = text; *p != '\0';) {
+    const int length = cp932_length(p, 2);
+    if (length == 0 || n + 1 >= cap) return false;
+    const auto b = static_cast<unsigned char>(p[0]);
+    out[n++] = static_cast<char16_t>(
+        length == 2 ? decode_double(b, static_cast<unsigned char>(p[1])) : decode_single(b));
+    p += length;
   }
   if (cap == 0) return false;
   out[n] = u'\0';
