@@ -20,17 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static gt::LessonLoader loader;
   gt::fuzz::Source in(data, size);
   gt::fuzz::Sink out;
-  gt::Console con{&in, &out};
   // Both console encodings, chosen by a bit of the input that any input has.
-  con.encoding = size > 0 && (data[size - 1] & 1) != 0 ? gt::ConsoleEncoding::cp932
-                                                       : gt::ConsoleEncoding::utf8;
-  int miss_j = -1;
-  int miss_e = -1;
+  gt::Console con(&in, &out,
+                  size > 0 && (data[size - 1] & 1) != 0 ? gt::ConsoleEncoding::cp932
+                                                        : gt::ConsoleEncoding::utf8);
   // Returning at all is the first check: the dialogue must end once its input is used up.
-  gt::run_program(con, lessons, loader, miss_j, miss_e);
-  // Every miss is one wrong byte read.
-  if (miss_j < 0 || miss_e < 0 ||
-      static_cast<std::size_t>(miss_j) + static_cast<std::size_t>(miss_e) > size)
+  const gt::MissCounts misses = gt::run_program(con, lessons, loader);
+  // Every miss is one wrong keystroke read, and a keystroke is at least one byte.
+  if (misses.romaji < 0 || misses.english < 0 ||
+      static_cast<std::size_t>(misses.romaji) + static_cast<std::size_t>(misses.english) > size)
     std::abort();
   return 0;
 }

@@ -20,21 +20,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static gt::LessonLoader loader;
   // Bytes no sound row leaves behind: a row the loader fails to end shows up.
   std::memset(lessons.model[gt::external_category], 0x55, sizeof lessons.model[0]);
-  std::memset(lessons.type[gt::external_category], 0x55, sizeof lessons.type[0]);
+  std::memset(lessons.romaji[gt::external_category], 0x55, sizeof lessons.romaji[0]);
   std::memset(lessons.english[gt::external_category], 0x55, sizeof lessons.english[0]);
   gt::fuzz::make_sandbox_file(std::string(reinterpret_cast<const char*>(data), size));
 
   static const unsigned char name[] = "lesson.txt\n";
   gt::fuzz::Source in(name, sizeof name - 1);
   gt::fuzz::Sink out;
-  gt::Console con{&in, &out};
+  gt::Console con(&in, &out);
   if (!gt::load_external_text(con, lessons, loader)) std::abort();
 
   const int a = gt::external_category;
   int rows = 0;
   while (rows < gt::model_rows && terminated(lessons.model[a][rows]) &&
          lessons.model[a][rows][0] != '\0') {
-    if (!terminated(lessons.type[a][rows]) || !terminated(lessons.english[a][rows])) std::abort();
+    if (!terminated(lessons.romaji[a][rows]) || !terminated(lessons.english[a][rows])) std::abort();
     ++rows;
   }
   // Either 24 sentences, or the walk finds an empty, ended row right after the last one.

@@ -11,9 +11,7 @@ int main() {
   static gt::StandardConsole console;
   static gt::Lessons lessons;
   static gt::LessonLoader loader;
-  int miss_j = 0;
-  int miss_e = 0;
-  gt::run_program(console.console(), lessons, loader, miss_j, miss_e);
+  gt::run_program(console.console(), lessons, loader);
   const int status = console.finish();
   gt::platform::finish();
   return status;

@@ -186,7 +186,7 @@ TEST(Catalogue, SourceTablesHoldTheSentencesInCodePage932) {
       SCOPED_TRACE("category " + std::to_string(c) + " row " + std::to_string(r));
       if (r >= static_cast<int>(sentences.size())) {
         EXPECT_EQ(std::memcmp(source.model->row[r], zero, row_bytes), 0);
-        EXPECT_EQ(std::memcmp(source.type->row[r], zero, row_bytes), 0);
+        EXPECT_EQ(std::memcmp(source.romaji->row[r], zero, row_bytes), 0);
         EXPECT_EQ(std::memcmp(source.english->row[r], zero, row_bytes), 0);
         continue;
       }
@@ -194,10 +194,10 @@ TEST(Catalogue, SourceTablesHoldTheSentencesInCodePage932) {
       EXPECT_EQ(test::hex(source.model->row[r]), test::hex(japanese));
       for (std::size_t k = 0; k < japanese.size(); k += 2)
         EXPECT_TRUE(is_lead_byte(static_cast<unsigned char>(japanese[k]))) << "double-byte only";
-      EXPECT_EQ(std::string(source.type->row[r]), text(sentences[r].romaji));
+      EXPECT_EQ(std::string(source.romaji->row[r]), text(sentences[r].romaji));
       EXPECT_EQ(std::string(source.english->row[r]), text(sentences[r].english));
       for (const Row* row :
-           {&source.model->row[r], &source.type->row[r], &source.english->row[r]}) {
+           {&source.model->row[r], &source.romaji->row[r], &source.english->row[r]}) {
         const std::size_t n = std::strlen(*row);
         EXPECT_EQ(std::memcmp(*row + n, zero, row_bytes - n), 0) << "zero after the NUL";
       }

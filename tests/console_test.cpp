@@ -25,7 +25,7 @@ constexpr ConsoleEncoding cp932 = ConsoleEncoding::cp932;
 // Every answer read_nonblank delivers from an input, until it gives false.
 std::string read_all(const std::string& input, ConsoleEncoding encoding = utf8) {
   FakeConsole fake(input);
-  fake.con.encoding = encoding;
+  fake.con.set_encoding(encoding);
   std::string got;
   char v = '?';
   while (read_nonblank(fake.con, v)) got.push_back(v);
@@ -79,7 +79,7 @@ TEST(ReadNonblank, OneAnswerPerKeystrokeBlanksSkipped) {
 // input method left on would type.
 std::string keystrokes(const std::string& input, ConsoleEncoding encoding) {
   FakeConsole fake(input);
-  fake.con.encoding = encoding;
+  fake.con.set_encoding(encoding);
   Keystroke key;
   for (int k = 0; read_keystroke(fake.con, key); ++k) {
     if (k > 0) write_char(fake.con, '|');
@@ -185,7 +185,7 @@ TEST(ReadLine, TakesTheRestOfTheLineTrimmed) {
   };
   for (const Case& c : cases) {
     FakeConsole fake(c.input);
-    fake.con.encoding = c.encoding;
+    fake.con.set_encoding(c.encoding);
     char line[32];
     bool too_long = true;
     ASSERT_TRUE(read_line(fake.con, line, sizeof line, too_long)) << c.name;
@@ -232,11 +232,11 @@ TEST(Write, BytesGoOutUnchanged) {
 TEST(Write, RefusedWriteBreaksTheOutputForGood) {
   test::RefusingOutput refusing(5);
   std::stringbuf in("x");
-  Console con{&in, &refusing};
+  Console con(&in, &refusing);
   write_text(con, "abc");
-  EXPECT_FALSE(con.out_broken);
+  EXPECT_FALSE(con.output_broken());
   write_text(con, "defgh");
-  EXPECT_TRUE(con.out_broken);
+  EXPECT_TRUE(con.output_broken());
   write_char(con, 'i');
   write_number(con, 7);
   EXPECT_EQ(refusing.taken, "abcde");
@@ -247,15 +247,13 @@ TEST(Write, RefusedWriteBreaksTheOutputForGood) {
 
 // Every byte read_byte gives for a file, and that the end marker then stays.
 std::string read_file_bytes(const std::string& path) {
-  File storage;
-  platform::Refusal refusal;
-  File* fp = open_file(storage, path.c_str(), refusal);
-  if (fp == nullptr) return "<null>";
+  File file;
+  if (file.open(path.c_str()) != platform::Refusal::none) return "<null>";
   std::string got;
-  for (int c = read_byte(fp); c != end_marker; c = read_byte(fp))
+  for (int c = file.read_byte(); c != end_of_input; c = file.read_byte())
     got.push_back(static_cast<char>(c));
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(read_byte(fp), end_marker) << "end marker not sticky";
-  EXPECT_EQ(close_file(fp), 0);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(file.read_byte(), end_of_input) << "end not sticky";
+  EXPECT_EQ(file.close(), 0);
   return got;
 }
 
@@ -313,11 +311,9 @@ TEST(Files, WhatOpensAndWhatIsRefused) {
 #endif
   };
   for (const Case& c : cases) {
-    File storage;
-    Refusal refusal = Refusal::none;
-    File* fp = open_file(storage, c.path.c_str(), refusal);
-    EXPECT_EQ(fp != nullptr, c.refusal == Refusal::none) << c.name;
-    EXPECT_EQ(refusal, c.refusal) << c.name;
+    File file;
+    EXPECT_EQ(file.open(c.path.c_str()), c.refusal) << c.name;
+    EXPECT_EQ(file.is_open(), c.refusal == Refusal::none) << c.name;
   }
   EXPECT_FALSE(std::filesystem::exists(missing));
 }
@@ -331,9 +327,9 @@ TEST(Files, TheProgramsOwnStreamsAreRefused) {
   const int saved_stdin = dup(0);
   ASSERT_EQ(dup2(pipe_ends[0], 0), 0);
   for (const char* name : {"/dev/stdin", "/dev/stdout", "/proc/self/fd/2"}) {
-    File storage;
-    platform::Refusal refusal = platform::Refusal::none;
-    EXPECT_EQ(open_file(storage, name, refusal), nullptr) << name;
+    File file;
+    const platform::Refusal refusal = file.open(name);
+    EXPECT_FALSE(file.is_open()) << name;
     if (name[5] == 's' && name[8] == 'i') {
       EXPECT_EQ(refusal, platform::Refusal::own_stream) << name << " is a pipe here";
     } else {

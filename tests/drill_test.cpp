@@ -96,7 +96,7 @@ TEST(DrillRow, KeystrokesThatAreNotOneByte) {
   };
   for (const Case& c : cases) {
     FakeConsole fake(c.typed);
-    fake.con.encoding = c.encoding;
+    fake.con.set_encoding(c.encoding);
     int misses = 0;
     const char* row = c.encoding == ConsoleEncoding::cp932 ? "A" : "ka";
     ASSERT_TRUE(drill_row(fake.con, row, misses, false)) << c.name;
@@ -141,14 +141,14 @@ TEST(DrillRow, CounterStopsAtItsLargestValue) {
 
 TEST(DrillSentence, ModesPickRowsAndCounters) {
   auto lessons = std::make_unique<Lessons>();
-  std::strcpy(lessons->type[3][5], "ab");
+  std::strcpy(lessons->romaji[3][5], "ab");
   std::strcpy(lessons->english[3][5], "c d.");
   struct Case {
-    char way1;
+    char mode;
     const char* typed;
     const char* shown;
-    int miss_j;
-    int miss_e;
+    int romaji_misses;
+    int english_misses;
   } cases[] = {
       {'0', "xab", "ab\nx miss\nab\n\n", 1, 0},
       {'1', "cxd.", "c d.\nx miss\nd.\n\n", 0, 1},
@@ -158,13 +158,11 @@ TEST(DrillSentence, ModesPickRowsAndCounters) {
   };
   for (const Case& c : cases) {
     FakeConsole fake(c.typed);
-    int miss_j = 0;
-    int miss_e = 0;
-    EXPECT_TRUE(drill_sentence(fake.con, *lessons, c.way1, 3, 5, miss_j, miss_e))
-        << c.way1 << c.typed;
-    EXPECT_EQ(fake.output(), c.shown) << c.way1 << c.typed;
-    EXPECT_EQ(miss_j, c.miss_j) << c.way1 << c.typed;
-    EXPECT_EQ(miss_e, c.miss_e) << c.way1 << c.typed;
+    MissCounts misses;
+    EXPECT_TRUE(drill_sentence(fake.con, *lessons, c.mode, 3, 5, misses)) << c.mode << c.typed;
+    EXPECT_EQ(fake.output(), c.shown) << c.mode << c.typed;
+    EXPECT_EQ(misses.romaji, c.romaji_misses) << c.mode << c.typed;
+    EXPECT_EQ(misses.english, c.english_misses) << c.mode << c.typed;
   }
 }
 

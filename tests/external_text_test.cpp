@@ -44,7 +44,7 @@ constexpr LessonLibrary no_library{no_library_found, open_source_lesson};
 
 Load load(const std::string& input, Lessons& lessons, LessonLibrary library = no_library) {
   test::FakeConsole fake(input);
-  fake.con.encoding = ConsoleEncoding::utf8;
+  fake.con.set_encoding(ConsoleEncoding::utf8);
   auto loader = std::make_unique<LessonLoader>();
   loader->library = library;
   Load l{"", load_external_text(fake.con, lessons, *loader), ""};
@@ -205,14 +205,13 @@ long fail_after_two_lines(int, char* buffer, std::size_t n) {
 TEST(LoadExternalText, AReadErrorPartWayIsAFaultNeverAShorterLesson) {
   test::TempDir dir;
   const std::string path = dir.write("lesson.txt", good_utf8);
-  File storage;
-  platform::Refusal refusal;
-  File* fp = open_file(storage, path.c_str(), refusal);
-  ASSERT_NE(fp, nullptr);
-  fp->input.attach(fp->input.fd(), fail_after_two_lines);
+  platform::Refusal refusal = platform::Refusal::none;
+  File file;
+  file.adopt(platform::open_for_reading(path.c_str(), refusal), fail_after_two_lines);
+  ASSERT_TRUE(file.is_open());
   auto lessons = std::make_unique<Lessons>();
   auto loader = std::make_unique<LessonLoader>();
-  const LessonResult r = read_lesson(fp, *lessons, *loader);
+  const LessonResult r = read_lesson(file, *lessons, *loader);
   EXPECT_EQ(r.fault, LessonFault::read_error);
   EXPECT_EQ(r.line, 3) << "the line the error was met on";
   EXPECT_EQ(category_size(*lessons, external_category), 0);
@@ -275,9 +274,7 @@ TEST(LoadExternalText, EachPassLoadsTheFileNamedInThatPass) {
   test::FakeConsole fake("3ix" + first + "\ny3ix" + second + "\nn");
   auto lessons = std::make_unique<Lessons>();
   auto loader = std::make_unique<LessonLoader>();
-  int miss_j = 0;
-  int miss_e = 0;
-  run_program(fake.con, *lessons, *loader, miss_j, miss_e);
+  run_program(fake.con, *lessons, *loader);
   const std::string out = fake.output();
   const std::size_t x = out.find(prompt + "x\n");
   const std::size_t doctor = out.find(sjis(u8"彼は医者です。\n"));

@@ -60,7 +60,8 @@ TEST(ParseLesson, SoundFiles) {
     EXPECT_EQ(r.rows, c.rows) << c.name;
     EXPECT_EQ(category_size(*lessons, external_category), c.rows) << c.name;
     for (int k = 0; k < c.rows; ++k) {
-      EXPECT_NE(std::memchr(lessons->type[external_category][k], 0, row_bytes), nullptr) << c.name;
+      EXPECT_NE(std::memchr(lessons->romaji[external_category][k], 0, row_bytes), nullptr)
+          << c.name;
       EXPECT_NE(std::memchr(lessons->english[external_category][k], 0, row_bytes), nullptr)
           << c.name;
     }
@@ -76,7 +77,7 @@ TEST(ParseLesson, BothEncodingsGiveTheSameRows) {
   ASSERT_EQ(parse_lesson(cp932.data(), cp932.size(), *from_cp932).fault, LessonFault::none);
   for (int k = 0; k < 4; ++k) {
     EXPECT_STREQ(from_utf8->model[external_category][k], from_cp932->model[external_category][k]);
-    EXPECT_STREQ(from_utf8->type[external_category][k], from_cp932->type[external_category][k]);
+    EXPECT_STREQ(from_utf8->romaji[external_category][k], from_cp932->romaji[external_category][k]);
     EXPECT_STREQ(from_utf8->english[external_category][k],
                  from_cp932->english[external_category][k]);
   }

@@ -35,21 +35,20 @@ TEST(Library, EveryLessonLoadsAndTypesAsShown) {
     EXPECT_LE(r.rows, 24);
     std::string typed;
     for (int i = 0; i < r.rows; ++i) {
-      typed += std::string(lessons->type[external_category][i]) + "\n";
+      typed += std::string(lessons->romaji[external_category][i]) + "\n";
       typed += std::string(lessons->english[external_category][i]) + "\n";
       for (const char* row :
-           {lessons->model[external_category][i], lessons->type[external_category][i],
+           {lessons->model[external_category][i], lessons->romaji[external_category][i],
             lessons->english[external_category][i]}) {
         EXPECT_EQ(catalogue_texts.count(row), 0u) << "repeats the catalogue: " << row;
       }
     }
     test::FakeConsole fake(typed);
-    int miss_j = 0;
-    int miss_e = 0;
+    MissCounts misses;
     for (int i = 0; i < r.rows; ++i) {
-      ASSERT_TRUE(drill_sentence(fake.con, *lessons, '2', external_category, i, miss_j, miss_e));
+      ASSERT_TRUE(drill_sentence(fake.con, *lessons, '2', external_category, i, misses));
     }
-    EXPECT_EQ(miss_j + miss_e, 0) << fake.output();
+    EXPECT_EQ(misses.romaji + misses.english, 0) << fake.output();
   }
 }
 

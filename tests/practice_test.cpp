@@ -40,9 +40,7 @@ Outcome run(const std::string& input) {
   test::FakeConsole fake(input);
   auto lessons = std::make_unique<Lessons>();
   auto loader = std::make_unique<LessonLoader>();
-  int miss_j = -1;
-  int miss_e = -1;
-  run_program(fake.con, *lessons, *loader, miss_j, miss_e);
+  run_program(fake.con, *lessons, *loader);
   return {fake.output(), fake.unseen_waits()};
 }
 
@@ -116,19 +114,17 @@ TEST(Practice, FullWidthAnswersCountAsTheirAsciiForm) {
   const char* fullwidth_y = "\xEF\xBD\x99";
   test::FakeConsole fake(std::string(fullwidth_3) + fullwidth_b + "x" + fullwidth_y +
                          "3\xE5\xBD\xBCx3bxn");
-  fake.con.encoding = ConsoleEncoding::utf8;
+  fake.con.set_encoding(ConsoleEncoding::utf8);
   auto lessons = std::make_unique<Lessons>();
   auto loader = std::make_unique<LessonLoader>();
-  int miss_j = 0;
-  int miss_e = 0;
-  run_program(fake.con, *lessons, *loader, miss_j, miss_e);
+  run_program(fake.con, *lessons, *loader);
   EXPECT_EQ(test::hex(fake.output()), test::hex(expected));
 
   test::FakeConsole zero(
       "\xEF\xBC\x90"
       "bx");  // ０: input mode 0, the romaji is drilled
-  zero.con.encoding = ConsoleEncoding::utf8;
-  run_program(zero.con, *lessons, *loader, miss_j, miss_e);
+  zero.con.set_encoding(ConsoleEncoding::utf8);
+  run_program(zero.con, *lessons, *loader);
   EXPECT_EQ(zero.output(), start_prompts + ready_prompt +
                                sjis(catalogue[11].sentences[0].japanese) + "\n" +
                                ascii(catalogue[11].sentences[0].romaji) + "\n\n");

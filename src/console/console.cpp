@@ -2,95 +2,95 @@
 
 #include <cstring>
 
+#include "encoding/blanks.h"
 #include "encoding/cp932.h"
 
 namespace gt {
 
-namespace {
+// ----------------------------------------------------------------------------------------------
+// Console
 
-using traits = std::streambuf::traits_type;
-constexpr int end_of_input = -1;
-
-// The byte k places ahead of the next one to be taken (k <= max_keystroke_bytes), or
-// end_of_input. A read that would wait for the learner first puts everything written on the
-// screen. Bytes looked at stay in con.ahead until take() hands them on.
-int look(Console& con, int k) {
-  while (con.ahead_end - con.ahead_begin <= k && !con.in_ended) {
-    if (con.ahead_end == static_cast<int>(sizeof con.ahead)) {  // room at the end again
-      con.ahead_end -= con.ahead_begin;
-      std::memmove(con.ahead, con.ahead + con.ahead_begin, static_cast<std::size_t>(con.ahead_end));
-      con.ahead_begin = 0;
+int Console::peek(int k) {
+  if (k < 0 || k >= max_keystroke_bytes) return end_of_input;  // beyond what a keystroke holds
+  while (ahead_end_ - ahead_begin_ <= k && !in_drained_) {
+    if (ahead_end_ == static_cast<int>(sizeof ahead_)) {  // room at the end again
+      ahead_end_ -= ahead_begin_;
+      std::memmove(ahead_, ahead_ + ahead_begin_, static_cast<std::size_t>(ahead_end_));
+      ahead_begin_ = 0;
     }
-    if (con.in->in_avail() <= 0) flush_output(con);
-    const int c = con.in->sbumpc();
-    if (c == traits::eof()) {
-      con.in_ended = true;
+    if (in_->in_avail() <= 0) flush();
+    const int c = in_->sbumpc();
+    if (c == std::streambuf::traits_type::eof()) {
+      in_drained_ = true;
       break;
     }
-    con.ahead[con.ahead_end++] = static_cast<unsigned char>(c);
+    ahead_[ahead_end_++] = static_cast<unsigned char>(c);
   }
-  return k < con.ahead_end - con.ahead_begin ? con.ahead[con.ahead_begin + k] : end_of_input;
+  return k < ahead_end_ - ahead_begin_ ? ahead_[ahead_begin_ + k] : end_of_input;
 }
 
-void take(Console& con, int n) {
-  con.ahead_begin += n;
-  if (con.ahead_begin == con.ahead_end) con.ahead_begin = con.ahead_end = 0;
+void Console::take(int n) {
+  ahead_begin_ += n;
+  if (ahead_begin_ >= ahead_end_) ahead_begin_ = ahead_end_ = 0;
 }
 
-bool is_continuation(int b) { return b >= 0x80 && b <= 0xBF; }
+void Console::write(const char* bytes, std::size_t n) {
+  const auto count = static_cast<std::streamsize>(n);
+  if (!output_broken_ && out_->sputn(bytes, count) != count) output_broken_ = true;
+}
 
-// The length of the blank that byte b at the front of the input begins, an ASCII blank or
-// U+3000; 0 for none.
-int blank_length(Console& con, int b) {
+void Console::flush() {
+  if (!output_broken_ && out_->pubsync() == -1) output_broken_ = true;
+}
+
+namespace {
+
+// The length of the blank that begins k bytes ahead, an ASCII blank or U+3000; 0 for none.
+int blank_length(Console& con, int k) {
+  const int b = con.peek(k);
+  if (b == end_of_input) return 0;
   if (b < 0x80) return is_blank(static_cast<unsigned char>(b)) ? 1 : 0;
-  if (con.encoding == ConsoleEncoding::utf8) {
-    return b == 0xE3 && look(con, 1) == 0x80 && look(con, 2) == 0x80 ? 3 : 0;
+  if (con.encoding() == ConsoleEncoding::utf8) {
+    return b == 0xE3 && con.peek(k + 1) == 0x80 && con.peek(k + 2) == 0x80 ? 3 : 0;
   }
-  return b == 0x81 && look(con, 1) == 0x40 ? 2 : 0;
+  return b == 0x81 && con.peek(k + 1) == 0x40 ? 2 : 0;
 }
 
-// Drops blanks and gives the byte after them, left waiting; end_of_input, and standard input
-// failed from then on, when nothing is left to read.
-int skip_blanks(Console& con) {
-  if (con.in_failed) return end_of_input;
+// Drops blanks and gives the byte after them, left waiting; end_of_input when nothing is left.
+int skip_input_blanks(Console& con) {
   for (;;) {
-    const int b = look(con, 0);
-    if (b == end_of_input) {
-      con.in_failed = true;
-      return end_of_input;
-    }
-    const int n = blank_length(con, b);
+    const int b = con.peek(0);
+    if (b == end_of_input) return end_of_input;
+    const int n = blank_length(con, 0);
     if (n == 0) return b;
-    take(con, n);
+    con.take(n);
   }
 }
 
 // The length of a valid character of more than one byte (or a half-width katakana in code page
 // 932) starting k bytes ahead, with its code point; 0 when the byte there starts none.
 int character_length(Console& con, int k, char32_t& cp) {
-  const int b = look(con, k);
-  if (con.encoding == ConsoleEncoding::cp932) {
-    if (b >= 0xA1 && b <= 0xDF) {
-      cp = decode_single(static_cast<unsigned char>(b));
+  const int b = con.peek(k);
+  if (b < 0x80) return 0;
+  const auto lead = static_cast<unsigned char>(b);
+  if (con.encoding() == ConsoleEncoding::cp932) {
+    if (lead >= 0xA1 && lead <= 0xDF) {
+      cp = decode_single(lead);
       return 1;
     }
-    if (b >= 0 && is_lead_byte(static_cast<unsigned char>(b))) {
-      const int trail = look(con, k + 1);
-      if (trail >= 0 && is_trail_byte(static_cast<unsigned char>(trail))) {
-        cp = decode_double(static_cast<unsigned char>(b), static_cast<unsigned char>(trail));
-        return 2;
-      }
+    const int trail = con.peek(k + 1);
+    if (!is_lead_byte(lead) || trail < 0 || !is_trail_byte(static_cast<unsigned char>(trail))) {
+      return 0;
     }
-    return 0;
+    cp = decode_double(lead, static_cast<unsigned char>(trail));
+    return 2;
   }
-  const int n = b >= 0xC2 && b <= 0xDF   ? 2
-                : b >= 0xE0 && b <= 0xEF ? 3
-                : b >= 0xF0 && b <= 0xF4 ? 4
-                                         : 0;
-  unsigned char bytes[4];
-  for (int i = 0; i < n; ++i) {
-    const int c = look(con, k + i);
-    if (i > 0 && !is_continuation(c)) return 0;
+  const int n = utf8_sequence_length(lead);
+  unsigned char bytes[4] = {lead};
+  for (int i = 1; i < n; ++i) {
+    const int c = con.peek(k + i);
+    // Stops at the first byte that cannot go on: a lead byte at the line end never waits.
+    if (c < 0 || !is_utf8_continuation(static_cast<unsigned char>(c))) return 0;
     bytes[i] = static_cast<unsigned char>(c);
   }
   const Utf8Char u = next_utf8(bytes, static_cast<std::size_t>(n));
@@ -101,18 +101,18 @@ int character_length(Console& con, int k, char32_t& cp) {
 
 // The length of what a terminal sent for one key, ESC first.
 int escape_length(Console& con) {
-  const int second = look(con, 1);
+  const int second = con.peek(1);
   if (second == '[') {
     int n = 2;
     for (; n < max_keystroke_bytes; ++n) {
-      const int b = look(con, n);
+      const int b = con.peek(n);
       if (b >= 0x40 && b <= 0x7E) return n + 1;
       if (b < 0x20 || b > 0x3F) break;  // the line end, or a byte no sequence holds
     }
     return n;
   }
   if (second == 'O') {
-    const int third = look(con, 2);
+    const int third = con.peek(2);
     return third > 0x20 && third < 0x7F ? 3 : 2;
   }
   if (second > 0x20 && second <= 0x7F) return 2;  // Alt with a key, DEL for Alt+Backspace
@@ -149,14 +149,9 @@ void write_single(Console& con, unsigned char b) {
 
 }  // namespace
 
-void write_text(Console& con, const char* text) {
-  const auto n = static_cast<std::streamsize>(std::strlen(text));
-  if (!con.out_broken && con.out->sputn(text, n) != n) con.out_broken = true;
-}
+void write_text(Console& con, const char* text) { con.write(text, std::strlen(text)); }
 
-void write_char(Console& con, char c) {
-  if (!con.out_broken && con.out->sputc(c) == traits::eof()) con.out_broken = true;
-}
+void write_char(Console& con, char c) { con.write(&c, 1); }
 
 void write_number(Console& con, int value) {
   char digits[16];
@@ -169,12 +164,10 @@ void write_number(Console& con, int value) {
   while (n > 0) write_char(con, digits[--n]);
 }
 
-void flush_output(Console& con) {
-  if (!con.out_broken && con.out->pubsync() == -1) con.out_broken = true;
-}
+void flush_output(Console& con) { con.flush(); }
 
 bool read_keystroke(Console& con, Keystroke& key) {
-  const int b = skip_blanks(con);
+  const int b = skip_input_blanks(con);
   if (b == end_of_input) return false;
   key.kind = KeyKind::single;
   key.length = 1;
@@ -187,10 +180,8 @@ bool read_keystroke(Console& con, Keystroke& key) {
     key.kind = key.length > 0 ? KeyKind::character : KeyKind::invalid;
     if (key.length == 0) key.length = 1;
   }
-  for (int i = 0; i < key.length; ++i) {
-    key.bytes[i] = static_cast<char>(con.ahead[con.ahead_begin + i]);
-  }
-  take(con, key.length);
+  for (int i = 0; i < key.length; ++i) key.bytes[i] = static_cast<char>(con.peek(i));
+  con.take(key.length);
   return true;
 }
 
@@ -207,17 +198,17 @@ bool read_nonblank(Console& con, char& v) {
 bool read_line(Console& con, char* buffer, int capacity, bool& too_long) {
   buffer[0] = '\0';
   too_long = false;
-  if (skip_blanks(con) == end_of_input) return false;
+  if (skip_input_blanks(con) == end_of_input) return false;
   int n = 0;
-  for (int b = look(con, 0); b != end_of_input && b != '\n'; b = look(con, 0)) {
-    take(con, 1);
+  for (int b = con.peek(0); b != end_of_input && b != '\n'; b = con.peek(0)) {
+    con.take(1);
     if (n < capacity - 1) {
       buffer[n++] = static_cast<char>(b);
     } else {
       too_long = true;
     }
   }
-  if (look(con, 0) == '\n') take(con, 1);
+  if (con.peek(0) == '\n') con.take(1);
   // The line ends after its last character that is not a blank; in code page 932 a trail byte
   // can look like a blank's byte, so characters are stepped over whole from the start.
   int end = 0;
@@ -225,11 +216,11 @@ bool read_line(Console& con, char* buffer, int capacity, bool& too_long) {
     const auto b = static_cast<unsigned char>(buffer[k]);
     int length = 1;
     bool blank = is_blank(b);
-    if (con.encoding == ConsoleEncoding::utf8 && n - k >= 3 &&
+    if (con.encoding() == ConsoleEncoding::utf8 && n - k >= 3 &&
         std::memcmp(buffer + k, "\xE3\x80\x80", 3) == 0) {
       length = 3;
       blank = true;
-    } else if (con.encoding == ConsoleEncoding::cp932 && is_lead_byte(b) && k + 1 < n) {
+    } else if (con.encoding() == ConsoleEncoding::cp932 && is_lead_byte(b) && k + 1 < n) {
       length = 2;
       blank = b == 0x81 && buffer[k + 1] == 0x40;
     }
@@ -240,7 +231,19 @@ bool read_line(Console& con, char* buffer, int capacity, bool& too_long) {
   return true;
 }
 
-int peek_byte(Console& con) { return look(con, 0); }
+// Blanks on the line are looked past, not taken: they stay for the read that takes them. The
+// lookahead holds max_keystroke_bytes, so more blanks than that count as the line's end.
+int peek_past_blanks(Console& con) {
+  int k = 0;
+  for (;;) {
+    const int b = con.peek(k);
+    if (b == '\n' || b == end_of_input) return b;
+    const int length = blank_length(con, k);
+    if (length == 0) return b;
+    if (k + length + 2 >= max_keystroke_bytes) return '\n';
+    k += length;
+  }
+}
 
 void write_keystroke(Console& con, const Keystroke& key) {
   const auto first = static_cast<unsigned char>(key.bytes[0]);
@@ -249,7 +252,7 @@ void write_keystroke(Console& con, const Keystroke& key) {
       write_single(con, first);
       return;
     case KeyKind::character:
-      write_character(con, key.bytes, key.length, key.cp, con.encoding);
+      write_character(con, key.bytes, key.length, key.cp, con.encoding());
       return;
     case KeyKind::invalid:
       write_escaped(con, first);
@@ -258,14 +261,14 @@ void write_keystroke(Console& con, const Keystroke& key) {
       write_single(con, first);
       if (static_cast<unsigned char>(key.bytes[1]) > 0x7F) {  // Alt with a character
         char32_t cp = 0;
-        if (con.encoding == ConsoleEncoding::utf8) {
+        if (con.encoding() == ConsoleEncoding::utf8) {
           cp = next_utf8(key.bytes + 1, static_cast<std::size_t>(key.length - 1)).cp;
         } else {
           const auto lead = static_cast<unsigned char>(key.bytes[1]);
           cp = key.length == 2 ? decode_single(lead)
                                : decode_double(lead, static_cast<unsigned char>(key.bytes[2]));
         }
-        write_character(con, key.bytes + 1, key.length - 1, cp, con.encoding);
+        write_character(con, key.bytes + 1, key.length - 1, cp, con.encoding());
         return;
       }
       for (int k = 1; k < key.length; ++k)
@@ -282,9 +285,11 @@ void write_escaped(Console& con, unsigned char b) {
 
 bool is_wide(const Keystroke& key) {
   if (key.kind != KeyKind::character) return false;
-  // In code page 932 a pair with no character assigned is still a double-byte character.
+  // In code page 932 a pair with no character assigned is still a double-byte character. From
+  // U+2E80 on (CJK, kana, full-width and half-width forms) everything is what an input method
+  // types, whether or not code page 932 holds it.
   const int code = key.cp != 0 ? encode_cp932(key.cp) : 0x100;
-  return code >= 0x100 || (key.cp >= 0xFF61 && key.cp <= 0xFF9F) || key.cp >= 0x2E80;
+  return code >= 0x100 || key.cp >= 0x2E80;
 }
 
 }  // namespace gt

@@ -1,13 +1,14 @@
 // Console text input and output: the only way the program talks to the learner.
 //
-// The operations work on a Console, which names the two byte streams behind standard input and
+// The operations work on a Console, which holds the two byte streams behind standard input and
 // standard output and the encoding the console types in. main() binds it to the real standard
 // streams (standard_console.h); tests bind it to in-memory streams and read back exactly the
 // bytes written.
 //
 // Input is read as keystrokes, not bytes: what one key of the learner's keyboard sends.
-//   0x09 0x0A 0x0B 0x0C 0x0D 0x20  the six blanks, skipped before every read, and U+3000 (the
-//        space an input method types: E3 80 80 in UTF-8, 81 40 in code page 932) with them.
+//   0x09 0x0A 0x0B 0x0C 0x0D 0x20  the six blanks (encoding/blanks.h), skipped before every
+//        read, and U+3000 (the space an input method types: E3 80 80 in UTF-8, 81 40 in code page
+//        932) with them.
 //   UTF-8 console: C2-DF, E0-EF, F0-F4 start a sequence of 2, 3, 4 bytes; a whole valid
 //        sequence is one character. Code page 932 console: a lead byte 81-9F or E0-FC with a
 //        trail byte 40-7E or 80-FC is one character, A1-DF (half-width katakana) one more.
@@ -28,7 +29,10 @@
 // whenever the program waits, and a line typed ahead costs no write at all.
 #pragma once
 
+#include <cstddef>
 #include <streambuf>
+
+#include "console/streams.h"
 
 namespace gt {
 
@@ -41,18 +45,50 @@ inline constexpr ConsoleEncoding build_console_encoding =
 
 inline constexpr int max_keystroke_bytes = 16;
 
-struct Console {
-  std::streambuf* in;   // standard input
-  std::streambuf* out;  // standard output
-  ConsoleEncoding encoding = build_console_encoding;
-  bool in_failed = false;   // a read found the input ended: final, every later read gives false
-  bool out_broken = false;  // a write was refused: final, every later write is dropped
-  // Bytes taken from `in` to tell where a keystroke ends, not yet delivered by a read: those
-  // from ahead[ahead_begin] to before ahead[ahead_end].
-  bool in_ended = false;
-  int ahead_begin = 0;
-  int ahead_end = 0;
-  unsigned char ahead[2 * max_keystroke_bytes] = {};
+class Console {
+ public:
+  Console(std::streambuf* in, std::streambuf* out,
+          ConsoleEncoding encoding = build_console_encoding)
+      : in_(in), out_(out), encoding_(encoding) {}
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  ConsoleEncoding encoding() const { return encoding_; }
+  void set_encoding(ConsoleEncoding encoding) { encoding_ = encoding; }
+
+  // ---- Input: bytes are looked at before they are taken, so that a read can tell where a
+  // keystroke ends.
+
+  // The byte k places ahead of the next one to be taken (k < max_keystroke_bytes), or
+  // end_of_input when the input ends before it. Waits for the learner only when fewer bytes are
+  // waiting, and then first puts everything written on the screen.
+  int peek(int k);
+  // Takes n bytes that peek has shown.
+  void take(int n);
+  // The input has ended and every byte of it has been taken: final, no read waits any more.
+  bool input_ended() const { return in_drained_ && ahead_begin_ == ahead_end_; }
+
+  // ---- Output
+
+  // Appends bytes to standard output; dropped once the output is broken.
+  void write(const char* bytes, std::size_t n);
+  // Hands every byte written so far to the console.
+  void flush();
+  // A write was refused: final, every later write is dropped.
+  bool output_broken() const { return output_broken_; }
+  // For a stream behind the console that failed on its own (a conversion's last bytes).
+  void mark_output_broken() { output_broken_ = true; }
+
+ private:
+  std::streambuf* in_;   // standard input
+  std::streambuf* out_;  // standard output
+  ConsoleEncoding encoding_;
+  bool output_broken_ = false;
+  bool in_drained_ = false;  // `in_` has given its end: nothing more comes after `ahead_`
+  // Bytes peeked at and not yet taken: ahead_[ahead_begin_] up to before ahead_[ahead_end_].
+  int ahead_begin_ = 0;
+  int ahead_end_ = 0;
+  unsigned char ahead_[2 * max_keystroke_bytes] = {};
 };
 
 enum class KeyKind {
@@ -69,9 +105,6 @@ struct Keystroke {
   char32_t cp;  // the character's code point (kind character); 0 when code page 932 assigns none
 };
 
-// The ASCII blanks; U+3000 is a blank too, but is told apart by the reads themselves.
-constexpr bool is_blank(unsigned char b) { return b == ' ' || (b >= '\t' && b <= '\r'); }
-
 // Appends the bytes of a NUL-terminated text, without its NUL, to standard output.
 void write_text(Console& con, const char* text);
 
@@ -85,9 +118,9 @@ void write_number(Console& con, int value);
 // Hands every byte written so far to the console.
 void flush_output(Console& con);
 
-// Skips blanks and takes one keystroke. Gives false, leaving key unchanged, when standard input
-// has failed already or ends now (and is failed from then on). The rest of a typed line stays
-// waiting for the following reads.
+// Skips blanks and takes one keystroke. Gives false, leaving key unchanged, when the input has
+// ended already or ends now (and every later read gives false at once). The rest of a typed line
+// stays waiting for the following reads.
 bool read_keystroke(Console& con, Keystroke& key);
 
 // One answer at a prompt: skips blanks, takes one keystroke and stores its ASCII form in v: a
@@ -102,9 +135,10 @@ bool read_nonblank(Console& con, char& v);
 // and then too_long is set. Gives false with an empty text in buffer when input ends first.
 bool read_line(Console& con, char* buffer, int capacity, bool& too_long);
 
-// The next byte waiting in the input without taking it (no blank skipped), or -1 at the end of
-// input. Never waits for a new line when the current one has bytes left.
-int peek_byte(Console& con);
+// The next byte waiting on the current line after any blanks, without taking anything; the line
+// feed when the line has nothing else left, end_of_input at the end of input. Never waits for a
+// new line when the current one has bytes left.
+int peek_past_blanks(Console& con);
 
 // Writes how a keystroke is shown on a miss line, in code page 932: a printable character as
 // itself, a character that code page 932 cannot hold as 〓, a byte that starts no character as

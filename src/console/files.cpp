@@ -1,37 +1,30 @@
 #include "console/files.h"
 
-#include "console/platform.h"
-
 namespace gt {
 
-File::~File() {
-  if (input.fd() >= 0) close_file(this);
-}
-
-File* open_file(File& storage, const char* name, platform::Refusal& refusal) {
-  refusal = platform::Refusal::cannot_open;
-  if (name[0] == '\0') return nullptr;
+platform::Refusal File::open(const char* name) {
+  close();
+  platform::Refusal refusal = platform::Refusal::cannot_open;
+  if (name[0] == '\0') return refusal;
   const int fd = platform::open_for_reading(name, refusal);
-  if (fd < 0) return nullptr;
-  storage.input.attach(fd);
-  return &storage;
+  if (fd >= 0) input_.attach(fd);
+  return fd >= 0 ? platform::Refusal::none : refusal;
 }
 
-File* adopt_file(File& storage, int fd) {
-  storage.input.attach(fd);
-  return &storage;
+void File::adopt(int fd, FdInput::ReadFunction read) {
+  close();
+  input_.attach(fd, read);
 }
 
-int read_byte(File* fp) {
-  const auto c = fp->input.sbumpc();
-  return c == std::streambuf::traits_type::eof() ? end_marker : c;
+int File::read_byte() {
+  const auto c = input_.sbumpc();
+  return c == std::streambuf::traits_type::eof() ? end_of_input : c;
 }
 
-bool read_failed(const File* fp) { return fp->input.failed(); }
-
-int close_file(File* fp) {
-  const int fd = fp->input.fd();
-  fp->input.attach(-1);
+int File::close() {
+  const int fd = input_.fd();
+  if (fd < 0) return 0;
+  input_.attach(-1);
   return platform::close(fd);
 }
 

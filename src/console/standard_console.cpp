@@ -3,37 +3,55 @@
 #include <cstring>
 
 #include "console/platform.h"
-#include "dialogue/texts.h"
+#include "encoding/cp932.h"
 
 namespace gt {
 
 namespace {
 
-// One line on standard error, in the console's own encoding.
+// A UTF-8 literal's bytes as they are.
+template <std::size_t N>
+consteval Cp932Text<N> utf8(const char8_t (&text)[N]) {
+  Cp932Text<N> bytes;
+  for (std::size_t k = 0; k < N; ++k) bytes.bytes[k] = static_cast<char>(text[k]);
+  return bytes;
+}
+
+// Standard error is written in the console's own encoding, since it does not pass through the
+// conversion of standard output.
+#if GT_OUTPUT_UTF8
+constexpr auto output_failed = utf8(u8"grammar-typing: 画面に書き込めませんでした。\n");
+constexpr auto input_failed = utf8(u8"grammar-typing: 入力を読み込めませんでした。\n");
+#else
+constexpr auto output_failed = cp932(u8"grammar-typing: 画面に書き込めませんでした。\n");
+constexpr auto input_failed = cp932(u8"grammar-typing: 入力を読み込めませんでした。\n");
+#endif
+
+// One line on standard error.
 int fail_with(const char* text) {
   platform::write(platform::stderr_fd, text, std::strlen(text));
   return 1;
 }
 
 int exit_status(const Console& con, const FdInput& in) {
-  if (con.out_broken) return fail_with(texts::output_failed.c_str());
-  if (in.failed()) return fail_with(texts::input_failed.c_str());
+  if (con.output_broken()) return fail_with(output_failed.c_str());
+  if (in.read_error()) return fail_with(input_failed.c_str());
   return 0;
 }
 
 }  // namespace
 
 #if GT_OUTPUT_UTF8
-StandardConsole::StandardConsole() : out_(platform::stdout_fd), con_{&in_, &utf8_} {
+StandardConsole::StandardConsole() : out_(platform::stdout_fd), con_(&in_, &utf8_) {
   in_.attach(platform::stdin_fd);
 }
 
 int StandardConsole::finish() {
-  if (!con_.out_broken && !utf8_.finish()) con_.out_broken = true;
+  if (!con_.output_broken() && !utf8_.finish()) con_.mark_output_broken();
   return exit_status(con_, in_);
 }
 #else
-StandardConsole::StandardConsole() : out_(platform::stdout_fd), con_{&in_, &out_} {
+StandardConsole::StandardConsole() : out_(platform::stdout_fd), con_(&in_, &out_) {
   in_.attach(platform::stdin_fd);
 }
 

@@ -11,7 +11,7 @@ void FdInput::attach(int fd, ReadFunction read) {
   fd_ = fd;
   read_ = read;
   ended_ = fd < 0;
-  failed_ = false;
+  read_error_ = false;
   pending_cr_ = false;
   setg(buffer_, buffer_, buffer_);
 }
@@ -21,7 +21,7 @@ FdInput::int_type FdInput::underflow() {
     const long got = read_(fd_, buffer_ + 1, stream_chunk);
     if (got <= 0) {
       ended_ = true;
-      failed_ = got < 0;
+      read_error_ = got < 0;
       break;
     }
     // Each byte is written at or before the place it was read from, so filtering in place is

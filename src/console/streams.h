@@ -16,6 +16,10 @@ namespace gt {
 
 inline constexpr int stream_chunk = 4096;
 
+// What a read gives past the last byte of its input (the console's, a file's); it differs from
+// every byte value 0 to 255, so keep a byte read in an int until it has been compared with this.
+inline constexpr int end_of_input = -1;
+
 class FdInput : public std::streambuf {
  public:
   // How the bytes are read: platform::read, or in tests a source that fails.
@@ -25,7 +29,7 @@ class FdInput : public std::streambuf {
   void attach(int fd, ReadFunction read = platform::read);
   int fd() const { return fd_; }
   // A read error ended the data, rather than its end or 0x1A.
-  bool failed() const { return failed_; }
+  bool read_error() const { return read_error_; }
 
  protected:
   int_type underflow() override;
@@ -34,7 +38,7 @@ class FdInput : public std::streambuf {
   int fd_ = -1;
   ReadFunction read_ = platform::read;
   bool ended_ = true;  // end of data, 0x1A or a read error seen: nothing more is read
-  bool failed_ = false;
+  bool read_error_ = false;
   bool pending_cr_ = false;  // a CR ended the last chunk; the next byte decides whether it stays
   // A chunk is read into buffer_ + 1 and filtered in place; buffer_[0] leaves room for a CR held
   // back from the chunk before.

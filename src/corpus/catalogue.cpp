@@ -71,11 +71,11 @@ constexpr std::size_t text_length(const char8_t* text) {
 }
 
 // A failed conversion is a throw in a constant evaluation: a compile error that points here.
-template <std::size_t N>
-consteval SourceTable source_table(const Triple (&sentences)[N], const char8_t* Triple::*text) {
-  static_assert(N <= model_rows, "a category holds at most 24 sentences");
+consteval SourceTable source_table(std::span<const Triple> sentences,
+                                   const char8_t* Triple::*text) {
+  if (sentences.size() > model_rows) throw "a category holds at most 24 sentences";
   SourceTable table{};
-  for (std::size_t r = 0; r < N; ++r) {
+  for (std::size_t r = 0; r < sentences.size(); ++r) {
     const char8_t* utf8 = sentences[r].*text;
     const std::size_t n = text_length(utf8);
     if (n == 0) throw "an empty catalogue text";
@@ -88,48 +88,48 @@ consteval SourceTable source_table(const Triple (&sentences)[N], const char8_t* 
 
 }  // namespace
 
-#define GT_SOURCE_TABLES(c, sentences)                                                \
-  extern constexpr SourceTable model##c = source_table(sentences, &Triple::japanese); \
-  extern constexpr SourceTable type##c = source_table(sentences, &Triple::romaji);    \
-  extern constexpr SourceTable english##c = source_table(sentences, &Triple::english);
+constexpr Category catalogue[builtin_categories] = {
+    {subject},    {pronoun},   {gerund},     {comparison}, {infinitive}, {time},
+    {concession}, {condition}, {predicate},  {relative},   {result},     {purpose},
+    {object},     {special},   {complement}, {participle}, {gerund},     {negation},
+};
 
-GT_SOURCE_TABLES(0, subject)
-GT_SOURCE_TABLES(1, pronoun)
-GT_SOURCE_TABLES(2, gerund)  // the verb category practises the gerund sentences
-GT_SOURCE_TABLES(3, comparison)
-GT_SOURCE_TABLES(4, infinitive)
-GT_SOURCE_TABLES(5, time)
-GT_SOURCE_TABLES(6, concession)
-GT_SOURCE_TABLES(7, condition)
-GT_SOURCE_TABLES(8, predicate)
-GT_SOURCE_TABLES(9, relative)
-GT_SOURCE_TABLES(10, result)
-GT_SOURCE_TABLES(11, purpose)
-GT_SOURCE_TABLES(12, object)
-GT_SOURCE_TABLES(13, special)
-GT_SOURCE_TABLES(14, complement)
-GT_SOURCE_TABLES(15, participle)
-GT_SOURCE_TABLES(16, gerund)
-GT_SOURCE_TABLES(17, negation)
+#define GT_SOURCE_TABLES(c)                                                                 \
+  constexpr SourceTable model##c = source_table(catalogue[c].sentences, &Triple::japanese); \
+  constexpr SourceTable romaji##c = source_table(catalogue[c].sentences, &Triple::romaji);  \
+  constexpr SourceTable english##c = source_table(catalogue[c].sentences, &Triple::english);
+
+GT_SOURCE_TABLES(0)
+GT_SOURCE_TABLES(1)
+GT_SOURCE_TABLES(2)
+GT_SOURCE_TABLES(3)
+GT_SOURCE_TABLES(4)
+GT_SOURCE_TABLES(5)
+GT_SOURCE_TABLES(6)
+GT_SOURCE_TABLES(7)
+GT_SOURCE_TABLES(8)
+GT_SOURCE_TABLES(9)
+GT_SOURCE_TABLES(10)
+GT_SOURCE_TABLES(11)
+GT_SOURCE_TABLES(12)
+GT_SOURCE_TABLES(13)
+GT_SOURCE_TABLES(14)
+GT_SOURCE_TABLES(15)
+GT_SOURCE_TABLES(16)
+GT_SOURCE_TABLES(17)
 
 #undef GT_SOURCE_TABLES
 
 const SourceCategory source_tables[builtin_categories] = {
-    {&model0, &type0, &english0},    {&model1, &type1, &english1},
-    {&model2, &type2, &english2},    {&model3, &type3, &english3},
-    {&model4, &type4, &english4},    {&model5, &type5, &english5},
-    {&model6, &type6, &english6},    {&model7, &type7, &english7},
-    {&model8, &type8, &english8},    {&model9, &type9, &english9},
-    {&model10, &type10, &english10}, {&model11, &type11, &english11},
-    {&model12, &type12, &english12}, {&model13, &type13, &english13},
-    {&model14, &type14, &english14}, {&model15, &type15, &english15},
-    {&model16, &type16, &english16}, {&model17, &type17, &english17},
-};
-
-const Category catalogue[builtin_categories] = {
-    {subject},    {pronoun},   {gerund},     {comparison}, {infinitive}, {time},
-    {concession}, {condition}, {predicate},  {relative},   {result},     {purpose},
-    {object},     {special},   {complement}, {participle}, {gerund},     {negation},
+    {&model0, &romaji0, &english0},    {&model1, &romaji1, &english1},
+    {&model2, &romaji2, &english2},    {&model3, &romaji3, &english3},
+    {&model4, &romaji4, &english4},    {&model5, &romaji5, &english5},
+    {&model6, &romaji6, &english6},    {&model7, &romaji7, &english7},
+    {&model8, &romaji8, &english8},    {&model9, &romaji9, &english9},
+    {&model10, &romaji10, &english10}, {&model11, &romaji11, &english11},
+    {&model12, &romaji12, &english12}, {&model13, &romaji13, &english13},
+    {&model14, &romaji14, &english14}, {&model15, &romaji15, &english15},
+    {&model16, &romaji16, &english16}, {&model17, &romaji17, &english17},
 };
 
 }  // namespace gt

@@ -39,7 +39,9 @@ struct Category {
   std::span<const Triple> sentences;
 };
 
-// The sentences of categories 0-17 in key order. Categories 2 and 16 share one list.
+// The sentences of categories 0-17 in key order, the one place that says which sentences a
+// category holds (the source tables, the tests and the benchmark read it). Categories 2 and 16
+// share one list.
 extern const Category catalogue[builtin_categories];
 
 // A source table: one text of a category, 24 rows of 100 bytes in code page 932, sentences from
@@ -50,11 +52,11 @@ struct SourceTable {
 
 struct SourceCategory {
   const SourceTable* model;
-  const SourceTable* type;
+  const SourceTable* romaji;
   const SourceTable* english;
 };
 
-// Category c's tables are model<c>, type<c> and english<c>.
+// Category c's tables are model<c>, romaji<c> and english<c>, made from catalogue[c].
 extern const SourceCategory source_tables[builtin_categories];
 
 }  // namespace gt

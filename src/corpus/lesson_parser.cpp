@@ -198,7 +198,7 @@ LessonResult fill_slot(const char* data, std::size_t n, Lessons& lessons) {
     } else {
       if (rows[block] == rows[japanese])
         return fault(block == romaji ? LessonFault::romaji_count : LessonFault::english_count);
-      row = block == romaji ? lessons.type[external_category][rows[romaji]]
+      row = block == romaji ? lessons.romaji[external_category][rows[romaji]]
                             : lessons.english[external_category][rows[english]];
     }
     const LessonFault stored = store_row(line, length, utf8, row);

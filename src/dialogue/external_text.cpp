@@ -22,7 +22,7 @@ void write_name(Console& con, const char* name) {
     int code = -1;  // the character in code page 932
     if (b >= 0x20 && b < 0x7F) {
       code = b;
-    } else if (b >= 0x80 && con.encoding == ConsoleEncoding::utf8) {
+    } else if (b >= 0x80 && con.encoding() == ConsoleEncoding::utf8) {
       const Utf8Char c = next_utf8(name + k, n - k);
       if (c.length > 0) {
         length = static_cast<std::size_t>(c.length);
@@ -94,19 +94,18 @@ void unquote(char* name, ConsoleEncoding encoding) {
 // Opens the named file, or else the library lesson of that name, then reads and parses it.
 LessonResult load_file(Lessons& lessons, LessonLoader& loader) {
   File file;
-  platform::Refusal refusal = platform::Refusal::none;
-  File* fp = open_file(file, loader.name, refusal);
-  if (fp == nullptr) {
+  const platform::Refusal refusal = file.open(loader.name);
+  if (!file.is_open()) {
     if (const char* lesson = library_lesson(loader.name); lesson != nullptr) {
       char file_name[64] = {};
       std::strncat(file_name, lesson, sizeof file_name - 5);
       std::strcat(file_name, ".txt");
       platform::Refusal ignored = platform::Refusal::none;
       const int fd = loader.library.found() ? loader.library.open(file_name, ignored) : -1;
-      if (fd >= 0) fp = adopt_file(file, fd);
+      if (fd >= 0) file.adopt(fd);
     }
   }
-  if (fp != nullptr) return read_lesson(fp, lessons, loader);
+  if (file.is_open()) return read_lesson(file, lessons, loader);
   switch (refusal) {  // as the name was given
     case platform::Refusal::not_a_file:
       return {LessonFault::not_a_file, 0, 0};
@@ -136,13 +135,13 @@ void list_library(Console& con, const LessonLoader& loader) {
 
 // Reading stops after the most a lesson can hold, so that a file that never ends is refused
 // rather than read for ever; a read error is a fault of its own, never a shorter file.
-LessonResult read_lesson(File* fp, Lessons& lessons, LessonLoader& loader) {
+LessonResult read_lesson(File& file, Lessons& lessons, LessonLoader& loader) {
   std::size_t n = 0;
-  for (int c = read_byte(fp); c != end_marker; c = read_byte(fp)) {
+  for (int c = file.read_byte(); c != end_of_input; c = file.read_byte()) {
     if (n == max_lesson_bytes) return {LessonFault::too_large, 0, 0};
     loader.bytes[n++] = static_cast<char>(c);
   }
-  if (read_failed(fp)) return {LessonFault::read_error, line_of(loader.bytes, n), 0};
+  if (file.read_error()) return {LessonFault::read_error, line_of(loader.bytes, n), 0};
   return parse_lesson(loader.bytes, n, lessons);
 }
 
@@ -157,7 +156,7 @@ bool load_external_text(Console& con, Lessons& lessons, LessonLoader& loader) {
   if (too_long) {
     result.fault = LessonFault::name_too_long;
   } else {
-    unquote(loader.name, con.encoding);
+    unquote(loader.name, con.encoding());
     result = load_file(lessons, loader);
   }
   if (result.fault != LessonFault::none) report(con, loader, result);

@@ -42,6 +42,6 @@ bool load_external_text(Console& con, Lessons& lessons, LessonLoader& loader);
 
 // Reads an open lesson file whole and fills slot 18 from it: what load_external_text does once
 // the file is open. The file stays open.
-LessonResult read_lesson(File* fp, Lessons& lessons, LessonLoader& loader);
+LessonResult read_lesson(File& file, Lessons& lessons, LessonLoader& loader);
 
 }  // namespace gt

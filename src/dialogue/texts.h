@@ -45,33 +45,6 @@ consteval Cp932Text<160> category_list(int first, int last, const char8_t* end) 
 inline constexpr auto category_list_digits = category_list(0, 9, u8"");
 inline constexpr auto category_list_letters = category_list(10, external_category, u8"\n");
 
-// After the typed character of a miss line.
-inline constexpr char miss[] = " miss\n";
-
-// Once per row, after the rest of the row, when the learner types with the input method on.
-inline constexpr auto wide_hint =
-    cp932(u8"全角文字です。日本語入力をオフにして、半角で入力してください。\n");
-
-// ----------------------------------------------------------------------------------------------
-// Standard error, at the end of a run that failed: in the console's own encoding, since it does
-// not pass through the conversion of standard output.
-
-// A UTF-8 literal's bytes as they are.
-template <std::size_t N>
-consteval Cp932Text<N> utf8(const char8_t (&text)[N]) {
-  Cp932Text<N> bytes;
-  for (std::size_t k = 0; k < N; ++k) bytes.bytes[k] = static_cast<char>(text[k]);
-  return bytes;
-}
-
-#if GT_OUTPUT_UTF8
-inline constexpr auto output_failed = utf8(u8"grammar-typing: 画面に書き込めませんでした。\n");
-inline constexpr auto input_failed = utf8(u8"grammar-typing: 入力を読み込めませんでした。\n");
-#else
-inline constexpr auto output_failed = cp932(u8"grammar-typing: 画面に書き込めませんでした。\n");
-inline constexpr auto input_failed = cp932(u8"grammar-typing: 入力を読み込めませんでした。\n");
-#endif
-
 // ----------------------------------------------------------------------------------------------
 // The lesson file
 

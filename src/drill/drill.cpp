@@ -2,18 +2,20 @@
 
 #include <climits>
 
-#include "dialogue/texts.h"
 #include "drill/romaji.h"
+#include "encoding/blanks.h"
+#include "encoding/cp932.h"
 
 namespace gt {
 
 namespace {
 
-// Where the next character to type stands, passing over blanks in the row.
-const char* next_expected(const char* at) {
-  while (is_blank(static_cast<unsigned char>(*at))) ++at;
-  return at;
-}
+// After the typed character of a miss line.
+constexpr char miss_text[] = " miss\n";
+
+// Once per row, after the rest of the row, when the learner types with the input method on.
+constexpr auto wide_hint =
+    cp932(u8"全角文字です。日本語入力をオフにして、半角で入力してください。\n");
 
 bool is_byte(const Keystroke& key, char b) {
   return key.kind == KeyKind::single && key.bytes[0] == b;
@@ -23,11 +25,11 @@ bool is_byte(const Keystroke& key, char b) {
 // the input method on, the hint to turn it off.
 void report_miss(Console& con, const Keystroke& key, const char* rest, int& counter, bool& hinted) {
   write_keystroke(con, key);
-  write_text(con, texts::miss);
+  write_text(con, miss_text);
   write_text(con, rest);
   write_char(con, '\n');
   if (is_wide(key) && !hinted) {
-    write_text(con, texts::wide_hint.c_str());
+    write_text(con, wide_hint.c_str());
     hinted = true;
   }
   add_miss(counter);
@@ -37,9 +39,10 @@ void report_miss(Console& con, const Keystroke& key, const char* rest, int& coun
 bool drill_romaji(Console& con, const char* row, int& counter, bool& hinted) {
   RomajiMatcher matcher(row);
   while (!matcher.complete()) {
-    // A last single n is ん unless another n or ' is waiting on the line, as an input method
-    // turns it into ん at Enter.
-    if (matcher.final_n_pending() && peek_byte(con) != 'n' && peek_byte(con) != '\'') {
+    // A last single n is ん unless another n or ' is waiting on the line (blanks are passed over
+    // here as everywhere in a row), as an input method turns it into ん at Enter.
+    if (matcher.final_n_pending() && peek_past_blanks(con) != 'n' &&
+        peek_past_blanks(con) != '\'') {
       matcher.accept_final_n();
       break;
     }
@@ -53,12 +56,12 @@ bool drill_romaji(Console& con, const char* row, int& counter, bool& hinted) {
 
 // An English row: typed exactly, blanks in it passed over.
 bool drill_exact(Console& con, const char* row, int& counter, bool& hinted) {
-  const char* at = next_expected(row);
+  const char* at = skip_blanks(row);
   while (*at != '\0') {
     Keystroke key;
     if (!read_keystroke(con, key)) return false;
     if (is_byte(key, *at)) {
-      at = next_expected(at + 1);
+      at = skip_blanks(at + 1);
     } else {
       report_miss(con, key, at, counter, hinted);
     }
@@ -82,13 +85,13 @@ bool drill_row(Console& con, const char* row, int& counter, bool romaji) {
   return complete;
 }
 
-bool drill_sentence(Console& con, const Lessons& lessons, char way1, int a, int i, int& miss_j,
-                    int& miss_e) {
-  if (way1 == '0' || way1 == '2') {
-    if (!drill_row(con, lessons.type[a][i], miss_j, true)) return false;
+bool drill_sentence(Console& con, const Lessons& lessons, char mode, int category, int row,
+                    MissCounts& misses) {
+  if (mode == '0' || mode == '2') {
+    if (!drill_row(con, lessons.romaji[category][row], misses.romaji, true)) return false;
   }
-  if (way1 == '1' || way1 == '2') {
-    if (!drill_row(con, lessons.english[a][i], miss_e, false)) return false;
+  if (mode == '1' || mode == '2') {
+    if (!drill_row(con, lessons.english[category][row], misses.english, false)) return false;
   }
   return true;
 }

@@ -7,6 +7,12 @@
 
 namespace gt {
 
+// The misses since the program started, by what was typed; they only ever grow.
+struct MissCounts {
+  int romaji = 0;
+  int english = 0;
+};
+
 // Adds one miss; a counter stops at its largest value rather than overflow.
 void add_miss(int& counter);
 
@@ -24,10 +30,10 @@ void add_miss(int& counter);
 // Gives false when standard input ends before the row is complete.
 bool drill_row(Console& con, const char* row, int& counter, bool romaji);
 
-// Drills row i of category a for input mode way1: '0' the romaji row (misses in miss_j), '1' the
-// English row (misses in miss_e), '2' the romaji row and then the English row. Any other mode
-// drills nothing. Gives false when standard input ends.
-bool drill_sentence(Console& con, const Lessons& lessons, char way1, int a, int i, int& miss_j,
-                    int& miss_e);
+// Drills the sentence in `row` of `category` for an input mode: '0' the romaji row (misses counted
+// in misses.romaji), '1' the English row (misses.english), '2' the romaji row and then the
+// English row. Any other mode drills nothing. Gives false when standard input ends.
+bool drill_sentence(Console& con, const Lessons& lessons, char mode, int category, int row,
+                    MissCounts& misses);
 
 }  // namespace gt

@@ -75,30 +75,32 @@ struct Utf8Char {
   int length;
 };
 
+// The length of the UTF-8 sequence that a byte from 0x80 up begins: 2, 3 or 4, or 0 for a byte
+// that begins none (a continuation byte, C0, C1, F5-FF).
+constexpr int utf8_sequence_length(unsigned char lead) {
+  return lead >= 0xC2 && lead <= 0xDF   ? 2
+         : lead >= 0xE0 && lead <= 0xEF ? 3
+         : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                        : 0;
+}
+
+constexpr bool is_utf8_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
 template <class Byte>
 constexpr Utf8Char next_utf8(const Byte* p, std::size_t n) {
   if (n == 0) return {0, 0};
-  const auto b0 = static_cast<unsigned char>(p[0]);
-  if (b0 < 0x80) return {b0, 1};
-  int length = 0;
-  char32_t cp = 0;
-  char32_t min = 0;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    length = 2, cp = b0 & 0x1F, min = 0x80;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    length = 3, cp = b0 & 0x0F, min = 0x800;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    length = 4, cp = b0 & 0x07, min = 0x10000;
-  } else {
-    return {0, 0};
-  }
-  if (n < static_cast<std::size_t>(length)) return {0, 0};
+  const auto lead = static_cast<unsigned char>(p[0]);
+  if (lead < 0x80) return {lead, 1};
+  const int length = utf8_sequence_length(lead);
+  if (length == 0 || n < static_cast<std::size_t>(length)) return {0, 0};
+  constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};  // below it, a form is overlong
+  char32_t cp = lead & (0x7F >> length);
   for (int k = 1; k < length; ++k) {
     const auto b = static_cast<unsigned char>(p[k]);
-    if ((b & 0xC0) != 0x80) return {0, 0};
+    if (!is_utf8_continuation(b)) return {0, 0};
     cp = (cp << 6) | (b & 0x3F);
   }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {0, 0};
+  if (cp < smallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {0, 0};
   return {cp, length};
 }
 
