@@ -10,6 +10,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -195,46 +196,58 @@ TEST(EndToEnd, AnInstalledTreeFindsItsLibraryWhereverItIsMoved) {
       << out;
 }
 
-// Standard input and output left non-blocking by an earlier program, input that comes slowly and
-// a reader that drains the output late: the program waits for each, and every byte arrives.
+// Standard input and output left non-blocking by another program, over a pipe and over a socket
+// pair: the program waits on them, and a write the socket takes only in part goes on from where
+// it stopped.
 TEST(EndToEnd, NonBlockingStreamsLoseNothing) {
   std::string input;
   for (int pass = 0; pass < 9; ++pass) input += "30xy";
   input += "30xn";
   const Outcome expected = run_program_file(input);
-  int in[2];
-  int out[2];
-  ASSERT_EQ(pipe(in), 0);
-  ASSERT_EQ(pipe(out), 0);
-  fcntl(out[1], F_SETPIPE_SZ, 4096);  // the output fills it many times over
   ASSERT_GT(expected.output.size(), 8192u);
-  fcntl(in[0], F_SETFL, fcntl(in[0], F_GETFL) | O_NONBLOCK);
-  fcntl(out[1], F_SETFL, fcntl(out[1], F_GETFL) | O_NONBLOCK);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    dup2(in[0], 0);
-    dup2(out[1], 1);
-    for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
-    execl(GT_PROGRAM_PATH, GT_PROGRAM_PATH, static_cast<char*>(nullptr));
-    _exit(127);
+  for (const bool socket : {false, true}) {
+    SCOPED_TRACE(socket ? "socket pair" : "pipe");
+    int in[2];
+    int out[2];
+    if (socket) {
+      ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, in), 0);
+      ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, out), 0);
+      const int small = 2048;  // far less than the program's buffer: writes are taken in part
+      setsockopt(out[1], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+      setsockopt(out[0], SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    } else {
+      ASSERT_EQ(pipe(in), 0);
+      ASSERT_EQ(pipe(out), 0);
+      fcntl(out[1], F_SETPIPE_SZ, 4096);  // the output fills it many times over
+    }
+    fcntl(in[0], F_SETFL, fcntl(in[0], F_GETFL) | O_NONBLOCK);
+    fcntl(out[1], F_SETFL, fcntl(out[1], F_GETFL) | O_NONBLOCK);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+      execl(GT_PROGRAM_PATH, GT_PROGRAM_PATH, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    for (char c : input) {  // a key at a time: the program finds nothing waiting in between
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      ASSERT_EQ(write(in[1], &c, 1), 1);
+    }
+    close(in[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // meanwhile the output fills
+    std::string output;
+    char buffer[1024];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) output.append(buffer, n);
+    close(out[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(output, expected.output);
   }
-  close(in[0]);
-  close(out[1]);
-  for (char c : input) {  // a key at a time: the program finds nothing waiting in between
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_EQ(write(in[1], &c, 1), 1);
-  }
-  close(in[1]);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // meanwhile the output fills
-  std::string output;
-  char buffer[1024];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) output.append(buffer, n);
-  close(out[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(output, expected.output);
 }
 
 }  // namespace

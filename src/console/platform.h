@@ -45,9 +45,10 @@ int open_for_reading(const char* name, Refusal& refusal);
 
 // The lesson library: a folder of lessons that comes with the program, found from the program's
 // own file, by the platform's own way of naming it: `lessons` in the program's folder (a build
-// tree, or the folder a Windows program sits in), or else `../share/grammar-typing/lessons` from
-// it (an installed tree, wherever it was installed or moved to). No environment or configuration
-// is read, and no folder is listed.
+// tree, or the folder a Windows program sits in), or else where an installed tree keeps it,
+// relative to the program's folder (GT_LESSONS_FROM_PROGRAM, which the build derives from the
+// install directories: `../share/grammar-typing/lessons` by default), wherever the tree was
+// installed or moved to. No environment or configuration is read, and no folder is listed.
 bool library_found();
 
 // Opens file_name (a lesson's file name, ASCII) in the lesson library as open_for_reading does.

@@ -20,10 +20,14 @@ namespace gt::platform {
 
 namespace {
 
-// Waits until fd can be read or written again, after an earlier program left it non-blocking.
-void wait_for(int fd, short events) {
+// Waits until fd can be read or written again, after an earlier program left it non-blocking;
+// false when poll itself fails, which the caller then reports as a read or write error rather
+// than trying again for ever. (A hang-up or error on fd wakes poll too: the next call says which.)
+bool wait_for(int fd, short events) {
   pollfd p{fd, events, 0};
-  while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
+  for (;;) {
+    if (::poll(&p, 1, -1) >= 0) return (p.revents & POLLNVAL) == 0;
+    if (errno != EINTR) return false;
   }
 }
 
@@ -40,29 +44,32 @@ void start() { std::signal(SIGPIPE, SIG_IGN); }
 
 void finish() {}
 
+// EINTR is tried again: a signal handler may have run (live practice installs them).
 long read(int fd, char* buffer, std::size_t n) {
   for (;;) {
     const ssize_t got = ::read(fd, buffer, n);
     if (got >= 0) return static_cast<long>(got);
     if (would_block()) {
-      wait_for(fd, POLLIN);
+      if (!wait_for(fd, POLLIN)) return -1;
     } else if (errno != EINTR) {
       return -1;
     }
   }
 }
 
+// A write of 0 bytes makes no progress and would only be tried again for ever: it is a refusal.
 bool write(int fd, const char* data, std::size_t n) {
   while (n > 0) {
     const ssize_t put = ::write(fd, data, n);
     if (put < 0) {
       if (would_block()) {
-        wait_for(fd, POLLOUT);
+        if (!wait_for(fd, POLLOUT)) return false;
       } else if (errno != EINTR) {
         return false;
       }
       continue;
     }
+    if (put == 0) return false;
     data += put;
     n -= static_cast<std::size_t>(put);
   }
@@ -70,21 +77,21 @@ bool write(int fd, const char* data, std::size_t n) {
 }
 
 // Opened without waiting, so that a FIFO with no writer, or a serial line, cannot hold the program
-// up; a regular file or FIFO then reads as usual (and a FIFO with no writer simply has no data).
-// /dev/stdin, /dev/stdout and /proc/self/fd/1 are the program's own streams, told by their file.
+// up. The descriptor stays non-blocking: read() waits on it as on any such descriptor, and a FIFO
+// with no writer simply has no data. /dev/stdin, /dev/stdout and /proc/self/fd/1 are the
+// program's own streams, told by their file.
 int open_for_reading(const char* name, Refusal& refusal) {
   refusal = Refusal::cannot_open;
   const int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return -1;
   struct stat st;
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (::fstat(fd, &st) != 0 || flags < 0) {
+  if (::fstat(fd, &st) != 0) {
     refusal = Refusal::cannot_open;
   } else if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
     refusal = Refusal::not_a_file;
   } else if (same_file(st, stdin_fd) || same_file(st, stdout_fd) || same_file(st, stderr_fd)) {
     refusal = Refusal::own_stream;
-  } else if (::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) {
+  } else {
     refusal = Refusal::none;
     return fd;
   }
@@ -134,7 +141,7 @@ bool append(char (&path)[path_capacity], const char* text) {
 bool library_folder(char (&folder)[path_capacity]) {
   if (!program_folder(folder)) return false;
   const std::size_t program = std::strlen(folder);
-  for (const char* place : {"lessons/", "../share/grammar-typing/lessons/"}) {
+  for (const char* place : {"lessons/", GT_LESSONS_FROM_PROGRAM "/"}) {
     folder[program] = '\0';
     if (append(folder, place) && is_folder(folder)) return true;
   }

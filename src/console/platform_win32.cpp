@@ -130,7 +130,8 @@ bool library_folder(wchar_t* folder) {
   if (n == 0 || n >= path_capacity) return false;
   std::size_t program = n;
   while (program > 0 && folder[program - 1] != L'\\' && folder[program - 1] != L'/') --program;
-  for (const char* place : {"lessons\\", "..\\share\\grammar-typing\\lessons\\"}) {
+  // The zip keeps the lessons beside the program; a tree installed otherwise names its place.
+  for (const char* place : {"lessons\\", GT_LESSONS_FROM_PROGRAM "\\"}) {
     folder[program] = L'\0';
     if (!append(folder, place)) continue;
     const DWORD attributes = GetFileAttributesW(folder);
