@@ -19,20 +19,32 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build-bench")
 KEYS = "0123456789abcdefgh"
-FILES = ["00_subject", "01_pronoun", "16_gerund", "03_comparison", "04_infinitive", "05_time",
-         "06_concession", "07_condition", "08_predicate", "09_relative", "10_result", "11_purpose",
-         "12_object", "13_special", "14_complement", "15_participle", "16_gerund", "17_negation"]
 TARGET_KEYSTROKES = 1_000_000
+
+
+def category_files():
+    """The catalogue file of each built-in category in key order, as src/corpus/catalogue.cpp
+    has them: its sentence lists (`constexpr Triple subject[] = { #include ".../00_subject.inc"`)
+    and the `catalogue` table that names one list per category."""
+    with open(os.path.join(ROOT, "src/corpus/catalogue.cpp"), encoding="utf-8") as f:
+        source = f.read()
+    files = dict(re.findall(r'constexpr Triple (\w+)\[\] = \{\s*#include "([^"]+)"', source))
+    table = re.search(r"constexpr Category catalogue\[[^]]*\] = \{(.*?)\};", source, re.S).group(1)
+    names = re.findall(r"\{(\w+)\}", table)
+    assert len(names) == len(KEYS), "the catalogue table has one list per category key"
+    return [os.path.join(ROOT, "src", files[name]) for name in names]
+
+
+def catalogue_rows(path):
+    """Romaji and English rows of one catalogue file."""
+    with open(path, encoding="utf-8") as f:
+        texts = re.findall(r'u8"([^"]*)"', f.read())
+    return [(texts[k + 1], texts[k + 2]) for k in range(0, len(texts), 3)]
 
 
 def catalogue():
     """Romaji and English rows of each category, read from the catalogue source."""
-    rows = []
-    for name in FILES:
-        with open(os.path.join(ROOT, "src/corpus/catalogue", name + ".inc"), encoding="utf-8") as f:
-            texts = re.findall(r'u8"([^"]*)"', f.read())
-        rows.append([(texts[k + 1], texts[k + 2]) for k in range(0, len(texts), 3)])
-    return rows
+    return [catalogue_rows(path) for path in category_files()]
 
 
 def session():
@@ -79,8 +91,7 @@ def miss_session():
     """A session of MISSES wrong characters typed on lines of 80 against the first English row of
     key b, then that row typed as shown: the output is written when its buffer fills or a read
     waits, never once per miss."""
-    with open(os.path.join(ROOT, "src/corpus/catalogue/11_purpose.inc"), encoding="utf-8") as f:
-        english = re.findall(r'u8"([^"]*)"', f.read())[2]
+    english = catalogue()[KEYS.index("b")][0][1]
     line = "#" * 80 + "\n"
     lines = line * (MISSES // 80) + "#" * (MISSES % 80) + "\n"
     return f"1\nb\nx\n{lines}{english}\n".encode("ascii")
@@ -196,7 +207,8 @@ def main():
     rows = [
         ("Keystrokes in the session", f"{keystrokes:,}", "one byte of input each"),
         ("Keystrokes per second", f"{keystrokes / run_s:,.0f}", f"cat: {keystrokes / cat_s:,.0f}"),
-        ("Instructions per keystroke", f"{per_key:.1f}", "goal: at most 300"),
+        ("Instructions per keystroke", f"{per_key:.1f}",
+         "guard: under 1,000 (a learner types a few keys a second; not a target)"),
         ("Start-up instructions (empty session)", f"{startup_instr:,}",
          f"empty program: {empty_instr:,} ({startup_instr / empty_instr:.2f}x; goal under 1.5x)"),
         ("Heap allocations", f"{program_allocs}", f"empty program: {empty_allocs}"),

@@ -54,6 +54,11 @@ TEST(ReadNonblank, OneAnswerPerKeystrokeBlanksSkipped) {
        "y",
        "y"},
       {"full-width digits and letters", utf8, "\xEF\xBC\x90\xEF\xBD\x99\xEF\xBC\xB9", "0yY"},
+      {"the first and last full-width digit and letters", utf8,
+       "\xEF\xBC\x90\xEF\xBC\x99\xEF\xBC\xA1\xEF\xBC\xBA\xEF\xBD\x81\xEF\xBD\x9A", "09AZaz"},
+      {"full-width forms just outside them", utf8,
+       "\xEF\xBC\x8F\xEF\xBC\x9A\xEF\xBC\xA0\xEF\xBC\xBB\xEF\xBD\x80\xEF\xBD\x9B",
+       "\xEF\xEF\xEF\xEF\xEF\xEF"},
       {"full-width letter in code page 932", cp932, "\x82\x72\x82\x99", "Sy"},
       {"a kanji is one answer, no key", utf8,
        "\xE5\xBD\xBC"
@@ -119,11 +124,14 @@ TEST(ReadKeystroke, WhatOneKeySendsIsOneKeystroke) {
       {"unfinished ESC [ 1 before Enter", utf8, "\x1b[1\nz", u8"^[[1|z"},
       {"a sequence ends after 16 bytes", utf8, "\x1b[" + std::string(20, '1') + "~",
        u8"^[[11111111111111|1|1|1|1|1|1|~"},
-      {"BEL, DEL, NUL", utf8, std::string("\x07\x7f\0", 3), u8"^G|^?|^@"},
+      {"BEL, DEL, NUL, US", utf8, std::string("\x07\x7f\0\x1f", 4), u8"^G|^?|^@|^_"},
+      {"、 and 。 are no blanks", utf8, "\xE3\x80\x81\xE3\x80\x82", u8"、*|。*"},
       {"full-width letter", cp932, "\x82\x72", u8"Ｓ*"},
       {"katakana whose trail byte is A", cp932, "\x83\x41", u8"ア*"},
       {"kanji whose trail byte is a backslash", cp932, "\x95\x5C", u8"表*"},
       {"half-width katakana", cp932, "\xB1", u8"ｱ*"},
+      {"the first and last half-width katakana", cp932, "\xA1\xDF", u8"｡*|ﾟ*"},
+      {"、 and 。 are no blanks", cp932, "\x81\x41\x81\x42", u8"、*|。*"},
       {"unassigned double-byte code", cp932, "\x85\x40", u8"〓*"},
       {"single bytes that are no character", cp932, "\x80\xA0\xFD\xFF",
        u8"\\x80|\\xA0|\\xFD|\\xFF"},
@@ -138,6 +146,19 @@ TEST(ReadKeystroke, WhatOneKeySendsIsOneKeystroke) {
   for (const Case& c : cases) {
     EXPECT_EQ(test::hex(keystrokes(c.input, c.encoding)), test::hex(test::sjis(c.shown)))
         << c.name << (c.encoding == utf8 ? " (UTF-8)" : " (code page 932)");
+  }
+}
+
+// A byte that could begin a character but has no more of it on its line is a keystroke at once:
+// the miss is shown without waiting for the learner's next line.
+TEST(ReadKeystroke, ALeadByteAtTheLineEndWaitsForNothing) {
+  for (const ConsoleEncoding encoding : {utf8, cp932}) {
+    FakeConsole fake(encoding == utf8 ? "\xE3\x81\nb" : "\x82\nb");
+    fake.con.set_encoding(encoding);
+    Keystroke key;
+    ASSERT_TRUE(read_keystroke(fake.con, key));
+    EXPECT_EQ(key.kind, KeyKind::invalid);
+    EXPECT_EQ(fake.waits(), 1) << (encoding == utf8 ? "UTF-8" : "code page 932");
   }
 }
 

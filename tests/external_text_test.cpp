@@ -164,6 +164,7 @@ TEST(LoadExternalText, FaultsAreReportedInOneLine) {
       {"a character code page 932 cannot hold", dir.path() + "/caf\xC3\xA9.txt",
        sjis(u8"ファイル「") + dir.path() + "/caf\\xC3\\xA9.txt" + sjis(u8"」：開けません。\n"), ""},
 #endif
+      {"a lone quote", "\"", sjis(u8"ファイル「\"」：開けません。\n"), ""},
       {"name typed in UTF-8 is shown legibly", dir.path() + "/\xE3\x83\xAC.txt",
        sjis(u8"ファイル「") + dir.path() + sjis(u8"/レ.txt」：開けません。\n"), ""},
       {"name too long: the rest of its line is dropped", too_long + " 3\n4",

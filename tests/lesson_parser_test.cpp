@@ -18,6 +18,12 @@ std::string text_mode(std::string bytes) {
   return bytes;
 }
 
+std::string repeat(const std::string& text, int n) {
+  std::string out;
+  for (int k = 0; k < n; ++k) out += text;
+  return out;
+}
+
 // n Japanese rows and their blocks, in code page 932.
 std::string lesson(int n, const std::string& japanese = sjis(u8"あ")) {
   std::string ja, ro, en;
@@ -43,6 +49,7 @@ TEST(ParseLesson, SoundFiles) {
       {"no final line end", test::good_utf8.substr(0, test::good_utf8.size() - 1), 3},
       {"24 rows", lesson(24), 24},
       {"99-byte row", lesson(1, std::string(99, 'x')), 1},
+      {"99-byte code page 932 row", lesson(1, repeat(sjis(u8"あ"), 49) + "x"), 1},
       {"empty romaji and English rows", "x\n;\n\n;\n\n", 1},
       {"ASCII only", "a\n;\nb\n;\nc\n", 1},
       {"a tab in a Japanese row", "\xE3\x81\x82\t\xE3\x81\x84\n;\na\n;\nA\n", 1},
@@ -97,6 +104,8 @@ TEST(ParseLesson, FaultsNameTheirLineAndLeaveTheCategoryEmpty) {
       {"starts with ';'", ";\na\n;\nA\n", LessonFault::no_japanese, 1},
       {"25 rows", lesson(25), LessonFault::too_many_rows, 25},
       {"100-byte row", lesson(1, std::string(100, 'x')), LessonFault::overlong_row, 1},
+      {"100-byte code page 932 row", lesson(1, repeat(sjis(u8"あ"), 50)), LessonFault::overlong_row,
+       1},
       {"100-byte romaji row", "x\n;\n" + std::string(100, 'a') + "\n;\nA\n",
        LessonFault::overlong_row, 3},
       {"overlong ';' line", "x\n;" + std::string(99, '-') + "\na\n;\nA\n",
@@ -128,6 +137,8 @@ TEST(ParseLesson, FaultsNameTheirLineAndLeaveTheCategoryEmpty) {
        LessonFault::untypeable, 3},
       {"code page 932 to type", "\x82\xa0\n;\na\n;\n\x82\x60\n", LessonFault::untypeable, 5},
       {"escape byte to type", "x\n;\na\x1b[2J\n;\nA\n", LessonFault::untypeable, 3},
+      {"DEL to type in romaji", "x\n;\na\x7F\n;\nA\n", LessonFault::untypeable, 3},
+      {"DEL to type in English", "x\n;\na\n;\nA\x7F\n", LessonFault::untypeable, 5},
       {"label code page 932 lacks",
        "\xE3\x81\x82\n;\xC3\xA9" + std::string(300, 'x') + "\na\n;\nA\n", LessonFault::unmappable,
        2},
@@ -139,6 +150,9 @@ TEST(ParseLesson, FaultsNameTheirLineAndLeaveTheCategoryEmpty) {
       {"C1 characters in UTF-8", "\xE3\x81\x82\xC2\x80\n;\na\n;\nA\n", LessonFault::control_char,
        1},
       {"C1 that code page 932 lacks", "a\n;\xC2\x9B\na\n;\nA\n", LessonFault::control_char, 2},
+      {"U+009F, the last of C1", "\xE3\x81\x82\xC2\x9F\n;\na\n;\nA\n", LessonFault::control_char,
+       1},
+      {"0xA0 in code page 932", "\x82\xA0\xA0\n;\na\n;\nA\n", LessonFault::control_char, 1},
       {"DEL in code page 932", "\x82\xA0\x7F\n;\na\n;\nA\n", LessonFault::control_char, 1},
       {"0xFD in code page 932", "a\n;\na\n;\nA\n;\xFD\n", LessonFault::control_char, 6},
       // The encoding is the whole file's.

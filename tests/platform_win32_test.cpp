@@ -61,5 +61,22 @@ TEST(PlatformWin32, DevicesAreRefused) {
   platform::close(fd);
 }
 
+// Standard output redirected to a file: that file is the program's own output, never a lesson.
+TEST(PlatformWin32, TheRedirectedOutputFileIsRefused) {
+  test::TempDir dir;
+  const std::string path = dir.write("out.txt", "x\n;\nx\n;\nX\n");
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  const HANDLE saved = GetStdHandle(STD_OUTPUT_HANDLE);
+  SetStdHandle(STD_OUTPUT_HANDLE, file);
+  platform::Refusal refusal = platform::Refusal::none;
+  const int fd = platform::open_for_reading(path.c_str(), refusal);
+  SetStdHandle(STD_OUTPUT_HANDLE, saved);
+  CloseHandle(file);
+  EXPECT_LT(fd, 0);
+  EXPECT_EQ(refusal, platform::Refusal::own_stream);
+}
+
 }  // namespace
 }  // namespace gt
