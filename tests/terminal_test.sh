@@ -5,6 +5,11 @@
 # Usage: terminal_test.sh PATH-TO-grammar-typing
 set -euo pipefail
 program=$1
+if ! command -v tmux > /dev/null; then
+  if [ -n "${GT_REQUIRE_TOOLS:-}" ]; then echo "tmux is not installed" >&2; exit 1; fi
+  echo "skipped: tmux is not installed (apt-get install tmux)"
+  exit 77
+fi
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 socket="gt-terminal-test-$$"
 session=pass
