@@ -38,10 +38,10 @@ TEST(PlatformWin32, JapaneseNamesOpenWhateverTheAnsiCodePage) {
   std::ofstream(file, std::ios::binary) << "x";
   // The name as a code page 932 console types it.
   const std::string typed = dir.path() + "\\" + test::sjis(u8"レッスン.txt");
-  File file;
-  ASSERT_EQ(file.open(typed.c_str()), platform::Refusal::none);
-  EXPECT_EQ(file.read_byte(), 'x');
-  EXPECT_EQ(file.close(), 0);
+  File lesson;
+  ASSERT_EQ(lesson.open(typed.c_str()), platform::Refusal::none);
+  EXPECT_EQ(lesson.read_byte(), 'x');
+  EXPECT_EQ(lesson.close(), 0);
 }
 
 // A device name opens no lesson, and never holds the program up: NUL and CON are devices, and so
