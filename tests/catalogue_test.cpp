@@ -158,10 +158,11 @@ TEST(Catalogue, EveryCategoryAndEveryTriple) {
 }
 
 // Typing the whole catalogue is how the drill is tried on real rows, so the catalogue must keep
-// rows that hold every kind of mark a romaji row has besides kana: digits, a long-vowel dash,
-// parentheses, a comma and a second sentence after a full stop.
+// rows that hold every kind of mark a romaji row has besides kana: digits, a long-vowel dash, a
+// comma and a second sentence after a full stop. No sentence needs parentheses any more; the
+// matcher's own rows try them.
 TEST(Catalogue, RomajiRowsHoldEveryMark) {
-  for (const char* mark : {"0", "-", "(", ")", ",", "."}) {
+  for (const char* mark : {"0", "-", ",", "."}) {
     bool found = false;
     for (const Category& category : catalogue)
       for (const Triple& t : category.sentences)

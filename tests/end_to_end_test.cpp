@@ -190,7 +190,10 @@ TEST(EndToEnd, AnInstalledTreeFindsItsLibraryWhereverItIsMoved) {
   const std::string run = "cd '" + dir.path() + "' && ./moved/bin/grammar-typing < in > out";
   ASSERT_EQ(std::system(run.c_str()), 0);
   const std::string out = test::read_whole(dir.path() + "/out");
-  EXPECT_NE(out.find(shown(u8"レッスン一覧：articles ")), std::string::npos) << out;
+  // The list is shown only when the library is found; where a name stands in it depends on
+  // which lessons sort before it.
+  EXPECT_NE(out.find(shown(u8"レッスン一覧：")), std::string::npos) << out;
+  EXPECT_NE(out.find(" articles "), std::string::npos) << out;
   EXPECT_NE(out.find(shown(u8"ファイル名を入れて下さい。:この部屋は毎日掃除される。\n")),
             std::string::npos)
       << out;

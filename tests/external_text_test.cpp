@@ -247,7 +247,7 @@ TEST(LoadExternalText, AFileAsGivenComesBeforeTheLibrary) {
   } cases[] = {
       {"passive", 1, u8""},  // the file in the current folder
       {"passive.txt", 18, u8""},
-      {"Modals", 18, u8""},
+      {"Modals", 24, u8""},
       {"emphasis", 18, u8""},  // a folder of that name is no lesson file
       {"./modals", 0, u8"ファイル「./modals」：開けません。\n"},
       {"nothing", 0, u8"ファイル「nothing」：開けません。\n"},
