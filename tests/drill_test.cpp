@@ -111,8 +111,8 @@ TEST(DrillRow, ASingleNAtTheEndOfARomajiRow) {
   struct Case {
     const char* typed;
     const char* next;
-  } cases[] = {{"hon\nx", "x"},  {"honn\nx", "x"}, {"hon'x", "x"},   {"hony", "y"},
-               {"hon", ""},      {"hon n\nx", "x"}, {"hon \t'x", "x"}, {"hon \nn", "n"}};
+  } cases[] = {{"hon\nx", "x"}, {"honn\nx", "x"},  {"hon'x", "x"},    {"hony", "y"},
+               {"hon", ""},     {"hon n\nx", "x"}, {"hon \t'x", "x"}, {"hon \nn", "n"}};
   for (const Case& c : cases) {
     FakeConsole fake(c.typed);
     int misses = 0;

@@ -218,14 +218,30 @@ TEST(LoadExternalText, AReadErrorPartWayIsAFaultNeverAShorterLesson) {
   EXPECT_EQ(category_size(*lessons, external_category), 0);
 }
 
+// The list breaks between names, so that every line fits 78 columns and no name is cut; the
+// lines after the first start under the first name.
 TEST(LoadExternalText, TheLibraryIsListedAboveThePrompt) {
   auto lessons = std::make_unique<Lessons>();
-  std::string list =
-      "\xE3\x83\xAC\xE3\x83\x83\xE3\x82\xB9\xE3\x83\xB3\xE4\xB8\x80\xE8\xA6\xA7\xEF\xBC\x9A";
-  for (const char* lesson : library_lessons) list += std::string(lesson) + " ";
-  list.back() = '\n';
-  EXPECT_EQ(load("passive\n", *lessons, source_library).output,
-            sjis(std::u8string(list.begin(), list.end())) + prompt);
+  const std::string output = load("passive\n", *lessons, source_library).output;
+  ASSERT_TRUE(output.ends_with(prompt));
+  const std::string heading = sjis(u8"レッスン一覧：");
+  ASSERT_TRUE(output.starts_with(heading));
+  std::string names;  // every name, one blank after each
+  std::istringstream lines(
+      output.substr(heading.size(), output.size() - prompt.size() - heading.size()));
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    EXPECT_LE((count == 0 ? 14 : 0) + line.size(), 78u) << line;  // the heading is 14 columns
+    if (count > 0) {
+      ASSERT_TRUE(line.starts_with(std::string(14, ' '))) << line;
+      line.erase(0, 14);
+    }
+    names += line + " ";
+  }
+  std::string expected;
+  for (const char* lesson : library_lessons) expected += std::string(lesson) + " ";
+  EXPECT_EQ(names, expected);
+  EXPECT_GT(count, 1) << "the library no longer fits one line";
   EXPECT_EQ(load("passive\n", *lessons, no_library).output,
             prompt + sjis(u8"ファイル「passive」：開けません。\n"))
       << "without a library, no list, and a lesson name is just a name";

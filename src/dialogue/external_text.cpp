@@ -118,14 +118,27 @@ LessonResult load_file(Lessons& lessons, LessonLoader& loader) {
   return {LessonFault::cannot_open, 0, 0};
 }
 
-// レッスン一覧：articles concession ... , above the file-name prompt.
+// レッスン一覧：agreement articles concession ... above the file-name prompt, broken between
+// names so that no line is wider than a terminal of 80 columns shows whole; the lines after the
+// first start under its first name.
 void list_library(Console& con, const LessonLoader& loader) {
   if (!loader.library.found()) return;
+  constexpr int line_columns = 78;
+  constexpr int heading_columns = 14;  // レッスン一覧： is seven full-width characters
   write_text(con, texts::library_list.c_str());
+  int column = heading_columns;
   bool first = true;
   for (const char* lesson : library_lessons) {
-    if (!first) write_char(con, ' ');
+    const int width = static_cast<int>(std::strlen(lesson));
+    if (!first && column + 1 + width > line_columns) {
+      write_char(con, '\n');
+      for (column = 0; column < heading_columns; ++column) write_char(con, ' ');
+    } else if (!first) {
+      write_char(con, ' ');
+      ++column;
+    }
     write_text(con, lesson);
+    column += width;
     first = false;
   }
   write_char(con, '\n');
