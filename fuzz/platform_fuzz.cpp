@@ -43,4 +43,15 @@ int open_library_lesson(const char*, Refusal& refusal) {
 
 int close(int fd) { return ::close(fd) == 0 ? 0 : -1; }
 
+// No terminal, no log, no clock: the dialogue runs as it does on a pipe.
+bool input_is_terminal() { return false; }
+bool enter_key_input() { return false; }
+void leave_key_input() {}
+void edit_one_line(bool) {}
+long read_keys(int fd, char* buffer, std::size_t n) { return read(fd, buffer, n); }
+bool input_within(int) { return false; }
+int open_for_appending(const char*, bool&) { return -1; }
+LocalTime local_time() { return {2026, 1, 2, 3, 4, 5, 540}; }
+unsigned long long random_seed() { return 1; }
+
 }  // namespace gt::platform

@@ -1,18 +1,64 @@
 // grammar-typing: typing practice on English grammar example sentences for Japanese learners.
+#include <cstdlib>
+
+#include "console/log_file.h"
 #include "console/platform.h"
 #include "console/standard_console.h"
 #include "corpus/lessons.h"
 #include "dialogue/external_text.h"
+#include "dialogue/options.h"
 #include "dialogue/practice.h"
+#include "dialogue/usage.h"
 
-int main() {
+namespace {
+
+// Test hooks, for the end-to-end tests of live practice and the shuffled order only: a fixed
+// seed, and a keys' clock that moves a fixed step at each reading. Unset, as for every learner,
+// they change nothing.
+unsigned long long test_number(const char* name, unsigned long long otherwise) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return otherwise;
+  return std::strtoull(value, nullptr, 10);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const gt::Options options = gt::parse_options(argc, argv);
+  if (options.action == gt::Options::Action::bad_usage) {
+    gt::StandardConsole::say_on_error(gt::usage_fault(options).c_str());
+    return 2;
+  }
   gt::platform::start();
   // All of them live for the whole run; static storage keeps 200 KB of tables off the stack.
   static gt::StandardConsole console;
   static gt::Lessons lessons;
   static gt::LessonLoader loader;
-  gt::run_program(console.console(), lessons, loader);
-  const int status = console.finish();
+  static gt::LogFile log;
+  if (options.action != gt::Options::Action::practise) {
+    gt::write_text(console.console(), options.action == gt::Options::Action::help
+                                          ? gt::usage_text()
+                                          : gt::version_text());
+    const int status = console.finish();
+    gt::platform::finish();
+    return status;
+  }
+  gt::PracticeSettings settings;
+  if (options.log != nullptr) {
+    if (!log.open(options.log, gt::log_header, console.console().encoding())) {
+      gt::platform::finish();
+      return 2;
+    }
+    settings.log = &log;
+  }
+  settings.shuffle = options.shuffle;
+  settings.seed = test_number("GRAMMAR_TYPING_TEST_SEED", gt::platform::random_seed());
+  if (options.live) {
+    console.start_live(static_cast<long long>(test_number("GRAMMAR_TYPING_TEST_CLOCK_MS", 0)));
+  }
+  gt::run_program(console.console(), lessons, loader, settings);
+  int status = console.finish();
+  if (log.failed() && status == 0) status = 1;
   gt::platform::finish();
   return status;
 }

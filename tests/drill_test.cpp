@@ -61,7 +61,8 @@ TEST(DrillRow, Cases) {
   for (const RowCase& c : row_cases) {
     FakeConsole fake(c.typed);
     int misses = 0;
-    const bool complete = drill_row(fake.con, c.row, misses, c.romaji);
+    KeyTally tally;
+    const bool complete = drill_row(fake.con, c.row, misses, c.romaji, tally);
     EXPECT_EQ(fake.output(), std::string(c.row) + "\n" + c.shown) << c.name;
     EXPECT_EQ(misses, c.misses) << c.name;
     EXPECT_EQ(complete, c.complete) << c.name;
@@ -99,7 +100,8 @@ TEST(DrillRow, KeystrokesThatAreNotOneByte) {
     fake.con.set_encoding(c.encoding);
     int misses = 0;
     const char* row = c.encoding == ConsoleEncoding::cp932 ? "A" : "ka";
-    ASSERT_TRUE(drill_row(fake.con, row, misses, false)) << c.name;
+    KeyTally tally;
+    ASSERT_TRUE(drill_row(fake.con, row, misses, false, tally)) << c.name;
     EXPECT_EQ(test::hex(fake.output()), test::hex(std::string(row) + "\n" + c.shown)) << c.name;
     EXPECT_EQ(misses, c.misses) << c.name;
   }
@@ -116,7 +118,8 @@ TEST(DrillRow, ASingleNAtTheEndOfARomajiRow) {
   for (const Case& c : cases) {
     FakeConsole fake(c.typed);
     int misses = 0;
-    ASSERT_TRUE(drill_row(fake.con, "honn", misses, true)) << c.typed;
+    KeyTally tally;
+    ASSERT_TRUE(drill_row(fake.con, "honn", misses, true, tally)) << c.typed;
     EXPECT_EQ(misses, 0) << c.typed;
     std::string next;
     for (char v; read_nonblank(fake.con, v);) next.push_back(v);
@@ -127,7 +130,8 @@ TEST(DrillRow, ASingleNAtTheEndOfARomajiRow) {
 TEST(DrillRow, CharactersBeyondTheRowWaitForTheNextRead) {
   FakeConsole fake("abzy\n");
   int misses = 0;
-  ASSERT_TRUE(drill_row(fake.con, "ab", misses, false));
+  KeyTally tally;
+  ASSERT_TRUE(drill_row(fake.con, "ab", misses, false, tally));
   char next = '?';
   ASSERT_TRUE(read_nonblank(fake.con, next));
   EXPECT_EQ(next, 'z');
@@ -136,7 +140,8 @@ TEST(DrillRow, CharactersBeyondTheRowWaitForTheNextRead) {
 TEST(DrillRow, CounterStopsAtItsLargestValue) {
   FakeConsole fake("xxa");
   int misses = INT_MAX - 1;
-  ASSERT_TRUE(drill_row(fake.con, "a", misses, false));
+  KeyTally tally;
+  ASSERT_TRUE(drill_row(fake.con, "a", misses, false, tally));
   EXPECT_EQ(misses, INT_MAX);
 }
 
@@ -160,7 +165,9 @@ TEST(DrillSentence, ModesPickRowsAndCounters) {
   for (const Case& c : cases) {
     FakeConsole fake(c.typed);
     MissCounts misses;
-    EXPECT_TRUE(drill_sentence(fake.con, *lessons, c.mode, 3, 5, misses)) << c.mode << c.typed;
+    KeyTally tally;
+    EXPECT_TRUE(drill_sentence(fake.con, *lessons, c.mode, 3, 5, misses, tally))
+        << c.mode << c.typed;
     EXPECT_EQ(fake.output(), c.shown) << c.mode << c.typed;
     EXPECT_EQ(misses.romaji, c.romaji_misses) << c.mode << c.typed;
     EXPECT_EQ(misses.english, c.english_misses) << c.mode << c.typed;

@@ -50,8 +50,9 @@ TEST(Library, EveryLessonLoadsAndTypesAsShown) {
     }
     test::FakeConsole fake(typed);
     MissCounts misses;
+    KeyTally tally;
     for (int i = 0; i < r.rows; ++i) {
-      ASSERT_TRUE(drill_sentence(fake.con, *lessons, '2', external_category, i, misses));
+      ASSERT_TRUE(drill_sentence(fake.con, *lessons, '2', external_category, i, misses, tally));
     }
     EXPECT_EQ(misses.romaji + misses.english, 0) << fake.output();
   }

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "encoding/cp932.h"
@@ -66,6 +68,18 @@ class LineInput : public std::streambuf {
   const std::size_t& flushed_;
 };
 
+// Every output byte kept, and the flushes counted.
+struct ScreenOutput : std::stringbuf {
+  ScreenOutput() : std::stringbuf(std::ios::out) {}
+  int flushes = 0;
+  std::size_t flushed = 0;
+  int sync() override {
+    ++flushes;
+    flushed = str().size();
+    return 0;
+  }
+};
+
 // A console over in-memory streams: scripted input bytes, delivered a line at a time, and every
 // output byte kept. Counts the flushes.
 class FakeConsole {
@@ -82,18 +96,78 @@ class FakeConsole {
   int unseen_waits() const { return in_.waits_with_output_unflushed; }
 
  private:
-  struct Output : std::stringbuf {
-    Output() : std::stringbuf(std::ios::out) {}
-    int flushes = 0;
-    std::size_t flushed = 0;
-    int sync() override {
-      ++flushes;
-      flushed = str().size();
-      return 0;
-    }
-  };
-  Output out_;
+  ScreenOutput out_;
   LineInput in_;
+};
+
+// One key pressed in live practice: its bytes, which come together, and when, in milliseconds.
+struct Press {
+  std::string bytes;
+  long long ms;
+};
+
+// Each byte of `typed` a key of its own, one every `step_ms`, from `start_ms` on.
+inline std::vector<Press> presses(const std::string& typed, long long start_ms = 0,
+                                  long long step_ms = 1000) {
+  std::vector<Press> out;
+  for (char c : typed) {
+    out.push_back({std::string(1, c), start_ms});
+    start_ms += step_ms;
+  }
+  return out;
+}
+
+// Keys as a terminal in live practice delivers them: one press at a time, each at its time, none
+// following another within the key gap. Lines edited (a file name) are recorded.
+class LiveKeys : public std::streambuf, public KeyInput {
+ public:
+  LiveKeys(std::vector<Press> presses, const ScreenOutput& screen)
+      : presses_(std::move(presses)), screen_(screen) {}
+  int waits_with_output_unflushed = 0;
+  int lines_edited = 0;
+  bool editing = false;
+
+  bool byte_within(int) override { return false; }
+  long long now_ms() override { return now_; }
+  void edit_one_line(bool on) override {
+    lines_edited += on ? 1 : 0;
+    editing = on;
+  }
+
+ protected:
+  int_type underflow() override {
+    if (screen_.str().size() != screen_.flushed) ++waits_with_output_unflushed;
+    if (next_ == presses_.size()) return traits_type::eof();
+    Press& press = presses_[next_++];
+    now_ = press.ms;
+    if (press.bytes.empty()) return underflow();
+    setg(press.bytes.data(), press.bytes.data(), press.bytes.data() + press.bytes.size());
+    return traits_type::to_int_type(press.bytes[0]);
+  }
+
+ private:
+  std::vector<Press> presses_;
+  std::size_t next_ = 0;
+  long long now_ = 0;
+  const ScreenOutput& screen_;
+};
+
+// A console in live practice over scripted key presses; every output byte kept.
+class LiveConsole {
+ public:
+  explicit LiveConsole(std::vector<Press> presses) : keys_(std::move(presses), out_) {
+    con.set_key_input(&keys_);
+  }
+  LiveConsole(const LiveConsole&) = delete;
+  LiveConsole& operator=(const LiveConsole&) = delete;
+
+  Console con{&keys_, &out_};
+  std::string output() const { return out_.str(); }
+  const LiveKeys& keys() const { return keys_; }
+
+ private:
+  ScreenOutput out_;
+  LiveKeys keys_;
 };
 
 // A stream that takes `limit` bytes and refuses every byte after them, like a pipe whose reader

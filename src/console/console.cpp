@@ -18,7 +18,12 @@ int Console::peek(int k) {
       std::memmove(ahead_, ahead_ + ahead_begin_, static_cast<std::size_t>(ahead_end_));
       ahead_begin_ = 0;
     }
-    if (in_->in_avail() <= 0) flush();
+    if (in_->in_avail() <= 0) {
+      flush();
+      // A keystroke's later bytes come with its first; in live practice the next key may be far
+      // off, and a keystroke does not wait for it.
+      if (keys_ != nullptr && k > 0 && !keys_->byte_within(key_gap_ms)) return end_of_input;
+    }
     const int c = in_->sbumpc();
     if (c == std::streambuf::traits_type::eof()) {
       in_drained_ = true;
@@ -167,7 +172,11 @@ void write_number(Console& con, int value) {
 void flush_output(Console& con) { con.flush(); }
 
 bool read_keystroke(Console& con, Keystroke& key) {
-  const int b = skip_input_blanks(con);
+  return skip_input_blanks(con) != end_of_input && read_key(con, key);
+}
+
+bool read_key(Console& con, Keystroke& key) {
+  const int b = con.peek(0);
   if (b == end_of_input) return false;
   key.kind = KeyKind::single;
   key.length = 1;
@@ -185,13 +194,22 @@ bool read_keystroke(Console& con, Keystroke& key) {
   return true;
 }
 
-bool read_nonblank(Console& con, char& v) {
-  Keystroke key;
-  if (!read_keystroke(con, key)) return false;
+bool is_blank_key(const Keystroke& key) {
+  return (key.kind == KeyKind::single && is_blank(static_cast<unsigned char>(key.bytes[0]))) ||
+         (key.kind == KeyKind::character && key.cp == U'\u3000');
+}
+
+char answer_of(const Keystroke& key) {
   const char32_t cp = key.kind == KeyKind::character ? key.cp : 0;
   const bool fullwidth =
       (cp >= U'０' && cp <= U'９') || (cp >= U'Ａ' && cp <= U'Ｚ') || (cp >= U'ａ' && cp <= U'ｚ');
-  v = fullwidth ? static_cast<char>(cp - (U'Ａ' - U'A')) : key.bytes[0];
+  return fullwidth ? static_cast<char>(cp - (U'Ａ' - U'A')) : key.bytes[0];
+}
+
+bool read_nonblank(Console& con, char& v) {
+  Keystroke key;
+  if (!read_keystroke(con, key)) return false;
+  v = answer_of(key);
   return true;
 }
 
@@ -231,17 +249,14 @@ bool read_line(Console& con, char* buffer, int capacity, bool& too_long) {
   return true;
 }
 
-// Blanks on the line are looked past, not taken: they stay for the read that takes them. The
-// lookahead holds max_keystroke_bytes, so more blanks than that count as the line's end.
-int peek_past_blanks(Console& con) {
-  int k = 0;
+// The blanks taken here are the ones every read would skip anyway.
+int next_after_blanks(Console& con) {
   for (;;) {
-    const int b = con.peek(k);
+    const int b = con.peek(0);
     if (b == '\n' || b == end_of_input) return b;
-    const int length = blank_length(con, k);
+    const int length = blank_length(con, 0);
     if (length == 0) return b;
-    if (k + length + 2 >= max_keystroke_bytes) return '\n';
-    k += length;
+    con.take(length);
   }
 }
 

@@ -21,7 +21,9 @@
 //   00-1F, 7F  every other control byte is a keystroke of its own. 0x1A ends the input (the
 //        text-mode rule of streams.h).
 // A keystroke is never longer than its line: a read looks no further than the line end, so it
-// never waits for more than the line it is in.
+// never waits for more than the line it is in. In live practice, where keys come one at a time as
+// they are pressed, a keystroke's later bytes are waited for key_gap_ms at the most: an Esc with
+// nothing after it is a keystroke of its own.
 //
 // Output: texts are written byte for byte in code page 932 (nothing in a text is a format, a '%'
 // is just a byte). They are held in the output stream's buffer and handed on when the buffer is
@@ -45,6 +47,24 @@ inline constexpr ConsoleEncoding build_console_encoding =
 
 inline constexpr int max_keystroke_bytes = 16;
 
+// What live practice needs of standard input besides its bytes: keys that come one at a time, as
+// they are pressed, the time each came, and the terminal's own line editing for a file name.
+class KeyInput {
+ public:
+  // Whether a byte arrives within `milliseconds`, when none is waiting.
+  virtual bool byte_within(int milliseconds) = 0;
+  // Milliseconds from a fixed point of the run: the time of the key just read.
+  virtual long long now_ms() = 0;
+  // The terminal's own line editing and echo for one line (on), or keys again (off).
+  virtual void edit_one_line(bool on) = 0;
+
+ protected:
+  ~KeyInput() = default;
+};
+
+// How long the bytes of one key may be apart: a terminal sends them together.
+inline constexpr int key_gap_ms = 50;
+
 class Console {
  public:
   Console(std::streambuf* in, std::streambuf* out,
@@ -55,6 +75,12 @@ class Console {
 
   ConsoleEncoding encoding() const { return encoding_; }
   void set_encoding(ConsoleEncoding encoding) { encoding_ = encoding; }
+
+  // Live practice: keys read as they are pressed, from `keys` (which must outlive the console);
+  // nullptr, the default, is the console's line at a time.
+  void set_key_input(KeyInput* keys) { keys_ = keys; }
+  KeyInput* key_input() const { return keys_; }
+  bool live() const { return keys_ != nullptr; }
 
   // ---- Input: bytes are looked at before they are taken, so that a read can tell where a
   // keystroke ends.
@@ -83,6 +109,7 @@ class Console {
   std::streambuf* in_;   // standard input
   std::streambuf* out_;  // standard output
   ConsoleEncoding encoding_;
+  KeyInput* keys_ = nullptr;
   bool output_broken_ = false;
   bool in_drained_ = false;  // `in_` has given its end: nothing more comes after `ahead_`
   // Bytes peeked at and not yet taken: ahead_[ahead_begin_] up to before ahead_[ahead_end_].
@@ -123,10 +150,20 @@ void flush_output(Console& con);
 // stays waiting for the following reads.
 bool read_keystroke(Console& con, Keystroke& key);
 
-// One answer at a prompt: skips blanks, takes one keystroke and stores its ASCII form in v: a
-// one-byte keystroke as it is, a full-width digit or letter (U+FF10-FF19, U+FF21-FF3A,
-// U+FF41-FF5A) as the ASCII digit or letter, any other keystroke as its first byte, which is
-// no answer a prompt knows. Gives false, leaving v unchanged, as read_keystroke does.
+// Takes one keystroke, a blank included (Enter, a space, a tab or U+3000 is a keystroke of its
+// own); false, leaving key unchanged, at the end of input.
+bool read_key(Console& con, Keystroke& key);
+
+// Whether a keystroke is a blank: one of the six blank bytes, or U+3000.
+bool is_blank_key(const Keystroke& key);
+
+// The ASCII form of a keystroke as an answer at a prompt: a one-byte keystroke as it is, a
+// full-width digit or letter (U+FF10-FF19, U+FF21-FF3A, U+FF41-FF5A) as the ASCII digit or letter,
+// any other keystroke as its first byte, which is no answer a prompt knows.
+char answer_of(const Keystroke& key);
+
+// One answer at a prompt: skips blanks, takes one keystroke and stores answer_of it in v. Gives
+// false, leaving v unchanged, as read_keystroke does.
 bool read_nonblank(Console& con, char& v);
 
 // The rest of the typed line, for a file name: skips blanks and line ends, then takes every byte
@@ -135,10 +172,11 @@ bool read_nonblank(Console& con, char& v);
 // and then too_long is set. Gives false with an empty text in buffer when input ends first.
 bool read_line(Console& con, char* buffer, int capacity, bool& too_long);
 
-// The next byte waiting on the current line after any blanks, without taking anything; the line
-// feed when the line has nothing else left, end_of_input at the end of input. Never waits for a
-// new line when the current one has bytes left.
-int peek_past_blanks(Console& con);
+// Takes the blanks waiting on the current line (not its line feed) and gives the byte after them
+// without taking it: the line feed when the line has nothing else left, end_of_input at the end
+// of input. Never waits for a new line when the current one has bytes left; in live practice it
+// waits for the next key that is no blank.
+int next_after_blanks(Console& con);
 
 // Writes how a keystroke is shown on a miss line, in code page 932: a printable character as
 // itself, a character that code page 932 cannot hold as 〓, a byte that starts no character as

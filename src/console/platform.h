@@ -30,6 +30,49 @@ long read(int fd, char* buffer, std::size_t n);
 // another program is waited on, not taken for broken.
 bool write(int fd, const char* data, std::size_t n);
 
+// ---- Live keys: standard input, when it is a terminal, delivering each key as it is pressed.
+
+// Whether standard input is a terminal (a Windows console).
+bool input_is_terminal();
+
+// Sets the terminal to deliver each key as it is pressed, without echo (POSIX: ICANON and ECHO
+// off, ISIG kept so that Ctrl-C still interrupts, VMIN 1; Windows: no line input and no echo,
+// processed input kept). The settings it found are handed back at every way out: leave_key_input,
+// the end of the program, and the signals that end or stop it (POSIX: SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT end it after the terminal is restored, with the same signal; SIGTSTP stops it after
+// the terminal is restored, and keys are set again when it continues in the foreground). False,
+// and nothing changed, when standard input is no terminal.
+bool enter_key_input();
+// Hands the terminal back as enter_key_input found it; nothing when it is not set.
+void leave_key_input();
+// The terminal's own line editing and echo for one line (a file name), or back to keys.
+void edit_one_line(bool on);
+
+// Reads standard input as keys: like read(), and the terminal set to keys again first when a
+// stop and continue left it otherwise and the program is in the foreground. POSIX: Ctrl-D (0x04)
+// ends the input there, as at the start of a line in a terminal's line mode; Windows: Enter (CR)
+// arrives as a line feed.
+long read_keys(int fd, char* buffer, std::size_t n);
+
+// Whether a byte of standard input is waiting or arrives within `milliseconds`.
+bool input_within(int milliseconds);
+
+// ---- The practice log
+
+// Opens a file for appending only, creating it when it does not exist and never shortening it;
+// -1 when it cannot be opened for writing. `empty` tells whether it holds nothing yet.
+int open_for_appending(const char* name, bool& empty);
+
+// The local date and time now, and the local time's offset from UTC in minutes.
+struct LocalTime {
+  int year, month, day, hour, minute, second;
+  int utc_offset_minutes;
+};
+LocalTime local_time();
+
+// A seed for the shuffled order: differs from run to run.
+unsigned long long random_seed();
+
 // Why a name opens no lesson file.
 enum class Refusal {
   none,

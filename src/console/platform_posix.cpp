@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #if defined(__APPLE__)
@@ -163,5 +165,173 @@ int open_library_lesson(const char* file_name, Refusal& refusal) {
 }
 
 int close(int fd) { return ::close(fd) == 0 ? 0 : -1; }
+
+// ----------------------------------------------------------------------------------------------
+// Live keys. The terminal's settings as the program found them are kept in one place and handed
+// back by one function, restore_terminal(), which every way out reaches: leave_key_input, atexit,
+// and the handlers of the signals that end or stop the program. The handlers use only calls that
+// are safe in a signal handler (tcsetattr, tcgetpgrp, sigaction, raise, sigprocmask).
+
+namespace {
+
+termios found_settings;              // as the program found the terminal
+volatile sig_atomic_t keys_wanted;   // live practice is on
+volatile sig_atomic_t keys_set;      // the terminal is set to keys now
+bool signals_installed = false;
+
+bool in_foreground() { return ::tcgetpgrp(stdin_fd) == ::getpgrp(); }
+
+void set_keys() {
+  termios keys = found_settings;
+  keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  keys.c_cc[VMIN] = 1;
+  keys.c_cc[VTIME] = 0;
+  if (::tcsetattr(stdin_fd, TCSANOW, &keys) == 0) keys_set = 1;
+}
+
+void restore_terminal() {
+  if (keys_set) {
+    ::tcsetattr(stdin_fd, TCSANOW, &found_settings);
+    keys_set = 0;
+  }
+}
+
+void handle(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signal, &action, nullptr);
+}
+
+// Restores the terminal, then ends the program with the same signal, so that the shell sees it.
+void on_ending_signal(int signal) {
+  restore_terminal();
+  handle(signal, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(signal);
+}
+
+void on_continue(int) {
+  if (keys_wanted && !keys_set && in_foreground()) set_keys();
+}
+
+// Ctrl-Z: the terminal is restored before the program stops; when it continues, on_continue sets
+// keys again if it is in the foreground, and otherwise read_keys does at its next read there.
+void on_stop(int) {
+  const int saved_errno = errno;
+  restore_terminal();
+  handle(SIGTSTP, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(SIGTSTP);  // stops here until SIGCONT
+  handle(SIGTSTP, on_stop);
+  on_continue(SIGCONT);
+  errno = saved_errno;
+}
+
+}  // namespace
+
+bool input_is_terminal() { return ::isatty(stdin_fd) == 1; }
+
+bool enter_key_input() {
+  if (!input_is_terminal() || ::tcgetattr(stdin_fd, &found_settings) != 0) return false;
+  if (!signals_installed) {
+    signals_installed = true;
+    std::atexit(leave_key_input);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) handle(signal, on_ending_signal);
+    handle(SIGTSTP, on_stop);
+    handle(SIGCONT, on_continue);
+  }
+  keys_wanted = 1;
+  set_keys();
+  return keys_set != 0;
+}
+
+void leave_key_input() {
+  keys_wanted = 0;
+  restore_terminal();
+}
+
+void edit_one_line(bool on) {
+  if (on) {
+    keys_wanted = 0;
+    restore_terminal();
+  } else {
+    keys_wanted = 1;
+    if (in_foreground()) set_keys();
+  }
+}
+
+long read_keys(int fd, char* buffer, std::size_t n) {
+  // Ctrl-D ends the input, as it does at the start of a line in the terminal's line mode; what
+  // follows it in the same read is dropped with it, and nothing is read after it.
+  static bool ended_by_key = false;
+  if (ended_by_key) return 0;
+  if (keys_wanted && !keys_set && in_foreground()) set_keys();
+  const long got = read(fd, buffer, n);
+  if (keys_set && got > 0) {
+    const void* end = std::memchr(buffer, 0x04, static_cast<std::size_t>(got));
+    if (end != nullptr) {
+      ended_by_key = true;
+      return static_cast<const char*>(end) - buffer;
+    }
+  }
+  return got;
+}
+
+bool input_within(int milliseconds) {
+  pollfd p{stdin_fd, POLLIN, 0};
+  for (;;) {
+    const int ready = ::poll(&p, 1, milliseconds);
+    if (ready >= 0) return ready > 0;
+    if (errno != EINTR) return false;
+  }
+}
+
+// ----------------------------------------------------------------------------------------------
+// The practice log
+
+int open_for_appending(const char* name, bool& empty) {
+  // Never waiting: a FIFO with no reader is refused rather than hanging the program.
+  const int fd = ::open(name, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                        0666);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  empty = st.st_size == 0;
+  return fd;
+}
+
+LocalTime local_time() {
+  const time_t now = ::time(nullptr);
+  tm local{};
+  tm utc{};
+  ::localtime_r(&now, &local);
+  ::gmtime_r(&now, &utc);
+  // The offset from the two broken-down times themselves: days apart (at most one), then hours
+  // and minutes; no time zone name or %z is relied on.
+  const int day_difference = local.tm_year != utc.tm_year ? (local.tm_year > utc.tm_year ? 1 : -1)
+                                                     : local.tm_yday - utc.tm_yday;
+  const int offset =
+      day_difference * 24 * 60 + (local.tm_hour - utc.tm_hour) * 60 + (local.tm_min - utc.tm_min);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+          local.tm_min,         local.tm_sec,     offset};
+}
+
+unsigned long long random_seed() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<unsigned long long>(now.tv_sec) * 1000000007ULL ^
+         static_cast<unsigned long long>(now.tv_nsec) ^
+         (static_cast<unsigned long long>(::getpid()) << 32);
+}
 
 }  // namespace gt::platform

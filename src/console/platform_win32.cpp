@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <initializer_list>
 
 #include "console/platform.h"
@@ -23,10 +24,26 @@ void restore_code_pages() {
   if (old_output_code_page != 0) SetConsoleOutputCP(old_output_code_page);
 }
 
+// The console's input mode before live practice set it to keys; kept while it is set.
+DWORD found_input_mode = 0;
+bool keys_set = false;
+
+void restore_input_mode() {
+  if (keys_set) {
+    SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), found_input_mode);
+    keys_set = false;
+  }
+}
+
+void restore_console() {
+  restore_input_mode();
+  restore_code_pages();
+}
+
 // Ctrl-C, Ctrl-Break, closing the window, logging off: the console is handed back as it was,
 // then the default handler ends the program.
 BOOL WINAPI on_console_event(DWORD) {
-  restore_code_pages();
+  restore_console();
   return FALSE;
 }
 
@@ -40,10 +57,10 @@ void start() {
   if (old_input_code_page != 0) SetConsoleCP(932);
   if (old_output_code_page != 0) SetConsoleOutputCP(932);
   SetConsoleCtrlHandler(on_console_event, TRUE);
-  std::atexit(restore_code_pages);
+  std::atexit(restore_console);
 }
 
-void finish() { restore_code_pages(); }
+void finish() { restore_console(); }
 
 long read(int fd, char* buffer, std::size_t n) {
   const unsigned chunk = n > INT_MAX ? INT_MAX : static_cast<unsigned>(n);
@@ -169,5 +186,90 @@ int open_library_lesson(const char* file_name, Refusal& refusal) {
 }
 
 int close(int fd) { return ::_close(fd) == 0 ? 0 : -1; }
+
+// ----------------------------------------------------------------------------------------------
+// Live keys
+
+bool input_is_terminal() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
+
+bool enter_key_input() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  if (!GetConsoleMode(input, &mode)) return false;
+  if (!keys_set) found_input_mode = mode;
+  // Processed input stays, so that Ctrl-C still interrupts.
+  const DWORD keys = (found_input_mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT)) |
+                     ENABLE_PROCESSED_INPUT;
+  keys_set = SetConsoleMode(input, keys) != 0;
+  return keys_set;
+}
+
+void leave_key_input() { restore_input_mode(); }
+
+void edit_one_line(bool on) {
+  if (on) {
+    restore_input_mode();
+  } else {
+    enter_key_input();
+  }
+}
+
+long read_keys(int fd, char* buffer, std::size_t n) {
+  const long got = read(fd, buffer, n);
+  // Without line input the console gives Enter as a carriage return alone.
+  for (long k = 0; k < got; ++k) {
+    if (buffer[k] == '\r') buffer[k] = '\n';
+  }
+  return got;
+}
+
+bool input_within(int milliseconds) {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  return WaitForSingleObject(input, static_cast<DWORD>(milliseconds)) == WAIT_OBJECT_0;
+}
+
+// ----------------------------------------------------------------------------------------------
+// The practice log
+
+int open_for_appending(const char* name, bool& empty) {
+  static_assert(sizeof(wchar_t) == sizeof(char16_t));
+  char16_t wide[max_name_bytes + 1];
+  if (!cp932_to_utf16(name, wide, sizeof wide / sizeof wide[0])) return -1;
+  const int fd = ::_wopen(reinterpret_cast<const wchar_t*>(wide),
+                          _O_WRONLY | _O_APPEND | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE);
+  if (fd < 0) return -1;
+  struct _stat64 st;
+  if (::_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFDIR) != 0) {
+    ::_close(fd);
+    return -1;
+  }
+  empty = st.st_size == 0;
+  return fd;
+}
+
+LocalTime local_time() {
+  const __time64_t now = _time64(nullptr);
+  tm local{};
+  tm utc{};
+  _localtime64_s(&local, &now);
+  _gmtime64_s(&utc, &now);
+  const int day_difference = local.tm_year != utc.tm_year
+                                 ? (local.tm_year > utc.tm_year ? 1 : -1)
+                                 : local.tm_yday - utc.tm_yday;
+  const int offset =
+      day_difference * 24 * 60 + (local.tm_hour - utc.tm_hour) * 60 + (local.tm_min - utc.tm_min);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+          local.tm_min,         local.tm_sec,     offset};
+}
+
+unsigned long long random_seed() {
+  LARGE_INTEGER counter;
+  QueryPerformanceCounter(&counter);
+  return static_cast<unsigned long long>(counter.QuadPart) ^
+         (static_cast<unsigned long long>(GetCurrentProcessId()) << 32);
+}
 
 }  // namespace gt::platform

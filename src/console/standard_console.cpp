@@ -1,5 +1,6 @@
 #include "console/standard_console.h"
 
+#include <chrono>
 #include <cstring>
 
 #include "console/platform.h"
@@ -41,6 +42,33 @@ int exit_status(const Console& con, const FdInput& in) {
 
 }  // namespace
 
+bool StandardConsole::TerminalKeys::byte_within(int milliseconds) {
+  return platform::input_within(milliseconds);
+}
+
+long long StandardConsole::TerminalKeys::now_ms() {
+  if (clock_step_ms > 0) {
+    const long long now = counted_ms_;
+    counted_ms_ += clock_step_ms;
+    return now;
+  }
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void StandardConsole::TerminalKeys::edit_one_line(bool on) { platform::edit_one_line(on); }
+
+void StandardConsole::start_live(long long clock_step_ms) {
+  if (!platform::enter_key_input()) return;
+  keys_.clock_step_ms = clock_step_ms;
+  in_.attach(platform::stdin_fd, platform::read_keys);
+  con_.set_key_input(&keys_);
+}
+
+void StandardConsole::say_on_error(const char* text) {
+  platform::write(platform::stderr_fd, text, std::strlen(text));
+}
+
 #if GT_OUTPUT_UTF8
 StandardConsole::StandardConsole() : out_(platform::stdout_fd), con_(&in_, &utf8_) {
   in_.attach(platform::stdin_fd);
@@ -48,6 +76,7 @@ StandardConsole::StandardConsole() : out_(platform::stdout_fd), con_(&in_, &utf8
 
 int StandardConsole::finish() {
   if (!con_.output_broken() && !utf8_.finish()) con_.mark_output_broken();
+  platform::leave_key_input();
   return exit_status(con_, in_);
 }
 #else
@@ -57,6 +86,7 @@ StandardConsole::StandardConsole() : out_(platform::stdout_fd), con_(&in_, &out_
 
 int StandardConsole::finish() {
   flush_output(con_);
+  platform::leave_key_input();
   return exit_status(con_, in_);
 }
 #endif

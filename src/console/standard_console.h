@@ -18,18 +18,40 @@ class StandardConsole {
 
   Console& console() { return con_; }
 
+  // Live practice: when standard input is a terminal, it is set to deliver each key as it is
+  // pressed (platform.h says how it is handed back), and the console reads keys; otherwise
+  // nothing changes and the console stays a line at a time. `clock_step_ms`, when above 0, makes
+  // the keys' clock a counter that moves that far at each reading, for tests.
+  void start_live(long long clock_step_ms = 0);
+
+  // Writes a text on standard error as it is (the caller gives it in the console's encoding).
+  static void say_on_error(const char* text);
+
   // Writes out everything still held at the end of the run. Gives the exit status: 0 when every
   // byte of output was written and the input ended cleanly; otherwise 1, after one line on
   // standard error that says which of the two failed.
   int finish();
 
  private:
+  // The keys of a terminal, as the platform delivers them.
+  class TerminalKeys : public KeyInput {
+   public:
+    bool byte_within(int milliseconds) override;
+    long long now_ms() override;
+    void edit_one_line(bool on) override;
+    long long clock_step_ms = 0;
+
+   private:
+    long long counted_ms_ = 0;
+  };
+
   FdInput in_;
   FdOutput out_;
 #if GT_OUTPUT_UTF8
   Utf8Output utf8_{&out_};
 #endif
   Console con_;
+  TerminalKeys keys_;
 };
 
 }  // namespace gt

@@ -20,6 +20,17 @@ inline constexpr auto ready_prompt = cp932(u8"準備がよければ何かにキ�
 inline constexpr auto miss_label = cp932(u8"誤入力数");
 inline constexpr auto retry_prompt = cp932(u8"もう一度、練習しますか？(Y/N)");
 
+// Live practice: the retry prompt after a pass with a miss, which offers those sentences again,
+// and the figures line before the result line: 時間 1分05秒　速さ 182打/分　正確さ 96.4%
+inline constexpr auto retry_missed_prompt =
+    cp932(u8"もう一度、練習しますか？(Y/N/M＝間違えた文だけ)");
+inline constexpr auto time_label = cp932(u8"時間 ");
+inline constexpr auto minutes_unit = cp932(u8"分");
+inline constexpr auto seconds_unit = cp932(u8"秒");
+inline constexpr auto speed_label = cp932(u8"　速さ ");
+inline constexpr auto speed_unit = cp932(u8"打/分");
+inline constexpr auto accuracy_label = cp932(u8"　正確さ ");
+
 // "label(key),label(key),..." for categories first to last, then `end`.
 consteval Cp932Text<160> category_list(int first, int last, const char8_t* end) {
   Cp932Text<160> list;

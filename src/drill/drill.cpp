@@ -17,9 +17,36 @@ constexpr char miss_text[] = " miss\n";
 constexpr auto wide_hint =
     cp932(u8"全角文字です。日本語入力をオフにして、半角で入力してください。\n");
 
-bool is_byte(const Keystroke& key, char b) {
-  return key.kind == KeyKind::single && key.bytes[0] == b;
-}
+// The row being typed, romaji or English, as one thing to feed keys to.
+class Target {
+ public:
+  Target(const char* row, bool romaji)
+      : romaji_(romaji), matcher_(romaji ? row : ""), at_(skip_blanks(row)) {}
+
+  bool complete() const { return romaji_ ? matcher_.complete() : *at_ == '\0'; }
+
+  // A typed byte: true when it is taken.
+  bool feed(char typed) {
+    if (romaji_) return matcher_.feed(typed);
+    if (*at_ == '\0' || typed != *at_) return false;
+    at_ = skip_blanks(at_ + 1);
+    return true;
+  }
+
+  // Where the rest of the row starts: never at a blank.
+  const char* rest() const { return romaji_ ? matcher_.rest() : at_; }
+
+  // The last unit of a romaji row is typed in a spelling that a longer one begins with (a single
+  // n): the next byte decides.
+  bool last_unit_waiting() const { return romaji_ && matcher_.final_unit_waiting(); }
+  bool goes_on_with(int next) const { return matcher_.goes_on_with(next); }
+  void accept_last_unit() { matcher_.accept_final_unit(); }
+
+ private:
+  bool romaji_;
+  RomajiMatcher matcher_;
+  const char* at_;  // English: the next character to type
+};
 
 // The miss line, the rest of the row, and, the first time in a row that the learner types with
 // the input method on, the hint to turn it off.
@@ -35,37 +62,110 @@ void report_miss(Console& con, const Keystroke& key, const char* rest, int& coun
   add_miss(counter);
 }
 
-// A romaji row: each kana may be typed in any spelling the common input methods accept.
-bool drill_romaji(Console& con, const char* row, int& counter, bool& hinted) {
-  RomajiMatcher matcher(row);
-  while (!matcher.complete()) {
+// A row typed a line at a time: the console's own line editing shows what is typed.
+bool drill_lines(Console& con, Target& target, int& counter, KeyTally& tally) {
+  bool hinted = false;
+  while (!target.complete()) {
     // A last single n is ん unless another n or ' is waiting on the line (blanks are passed over
     // here as everywhere in a row), as an input method turns it into ん at Enter.
-    if (matcher.final_n_pending() && peek_past_blanks(con) != 'n' &&
-        peek_past_blanks(con) != '\'') {
-      matcher.accept_final_n();
+    if (target.last_unit_waiting() && !target.goes_on_with(next_after_blanks(con))) {
+      target.accept_last_unit();
       break;
     }
     Keystroke key;
     if (!read_keystroke(con, key)) return false;
-    if (key.kind == KeyKind::single && matcher.feed(key.bytes[0])) continue;
-    report_miss(con, key, matcher.rest(), counter, hinted);
+    if (key.kind == KeyKind::single && target.feed(key.bytes[0])) {
+      ++tally.keys;
+    } else {
+      report_miss(con, key, target.rest(), counter, hinted);
+    }
   }
+  write_char(con, '\n');
   return true;
 }
 
-// An English row: typed exactly, blanks in it passed over.
-bool drill_exact(Console& con, const char* row, int& counter, bool& hinted) {
-  const char* at = skip_blanks(row);
-  while (*at != '\0') {
-    Keystroke key;
-    if (!read_keystroke(con, key)) return false;
-    if (is_byte(key, *at)) {
-      at = skip_blanks(at + 1);
-    } else {
-      report_miss(con, key, at, counter, hinted);
+// Backspace (^H or DEL) and Delete (ESC [ 3 ~) take nothing back in live practice: they are
+// passed over like Enter.
+bool takes_back(const Keystroke& key) {
+  if (key.kind == KeyKind::single) return key.bytes[0] == '\b' || key.bytes[0] == '\x7f';
+  return key.kind == KeyKind::sequence && key.length == 4 && key.bytes[1] == '[' &&
+         key.bytes[2] == '3' && key.bytes[3] == '~';
+}
+
+// What live practice has echoed of a row: the keys taken, and the row's blanks as they are
+// passed. `passed` is how far the row has been echoed or shown again after a miss.
+struct Echo {
+  Console& con;
+  const char* passed;
+  bool line_open = false;  // the echo's line holds something
+
+  // The row's blanks from `passed` up to `to`, which the learner passes now.
+  void blanks_up_to(const char* to) {
+    for (; passed < to; ++passed) {
+      if (is_blank(static_cast<unsigned char>(*passed))) {
+        write_char(con, *passed == '\t' ? '\t' : ' ');
+        line_open = true;
+      }
     }
   }
+  void key(char typed) {
+    write_char(con, typed);
+    line_open = true;
+  }
+  // A miss starts the echo on a fresh line, under the rest of the row shown with it.
+  void end_line() {
+    if (line_open) write_char(con, '\n');
+    line_open = false;
+  }
+};
+
+// Whether the row holds a blank right where the learner is, not yet passed: a typed blank is
+// taken there.
+bool holds_blank_here(const Echo& echo, const char* rest) {
+  return echo.passed < rest && is_blank(static_cast<unsigned char>(rest[-1]));
+}
+
+// A row typed live: each key checked as it is pressed.
+bool drill_live(Console& con, const char* row, Target& target, int& counter, KeyTally& tally) {
+  KeyInput& keys = *con.key_input();
+  Echo echo{con, row};
+  bool hinted = false;
+  auto timed = [&] {
+    const long long now = keys.now_ms();
+    if (tally.first_ms < 0) tally.first_ms = now;
+    tally.last_ms = now;
+  };
+  while (!target.complete()) {
+    // A last single n is ん unless the next key goes on with it; that key, Enter included,
+    // otherwise belongs to the next read.
+    if (target.last_unit_waiting() && !target.goes_on_with(next_after_blanks(con))) {
+      target.accept_last_unit();
+      break;
+    }
+    Keystroke key;
+    if (!read_key(con, key)) return false;
+    if (takes_back(key)) continue;
+    if (is_blank_key(key)) {
+      if (!holds_blank_here(echo, target.rest())) continue;  // Enter, or a blank the row lacks
+      timed();
+      echo.blanks_up_to(target.rest());
+      ++tally.keys;
+      continue;
+    }
+    timed();
+    const char* before = target.rest();
+    if (key.kind == KeyKind::single && target.feed(key.bytes[0])) {
+      echo.blanks_up_to(before);
+      echo.key(key.bytes[0]);
+      ++tally.keys;
+    } else {
+      echo.end_line();
+      report_miss(con, key, target.rest(), counter, hinted);
+      echo.passed = target.rest();
+    }
+  }
+  echo.end_line();
+  write_char(con, '\n');
   return true;
 }
 
@@ -75,23 +175,23 @@ void add_miss(int& counter) {
   if (counter < INT_MAX) ++counter;
 }
 
-bool drill_row(Console& con, const char* row, int& counter, bool romaji) {
+bool drill_row(Console& con, const char* row, int& counter, bool romaji, KeyTally& tally) {
   write_text(con, row);
   write_char(con, '\n');
-  bool hinted = false;
-  const bool complete =
-      romaji ? drill_romaji(con, row, counter, hinted) : drill_exact(con, row, counter, hinted);
-  if (complete) write_char(con, '\n');
-  return complete;
+  Target target(row, romaji);
+  return con.live() ? drill_live(con, row, target, counter, tally)
+                    : drill_lines(con, target, counter, tally);
 }
 
 bool drill_sentence(Console& con, const Lessons& lessons, char mode, int category, int row,
-                    MissCounts& misses) {
+                    MissCounts& misses, KeyTally& tally) {
   if (mode == '0' || mode == '2') {
-    if (!drill_row(con, lessons.romaji[category][row], misses.romaji, true)) return false;
+    if (!drill_row(con, lessons.romaji[category][row], misses.romaji, true, tally)) return false;
   }
   if (mode == '1' || mode == '2') {
-    if (!drill_row(con, lessons.english[category][row], misses.english, false)) return false;
+    if (!drill_row(con, lessons.english[category][row], misses.english, false, tally)) {
+      return false;
+    }
   }
   return true;
 }

@@ -13,6 +13,13 @@ struct MissCounts {
   int english = 0;
 };
 
+// The keys of a pass, as the drill takes them.
+struct KeyTally {
+  int keys = 0;             // taken: characters matched, and typed blanks the text holds
+  long long first_ms = -1;  // live practice: when the first key checked came (taken or missed)
+  long long last_ms = -1;   // and the last
+};
+
 // Adds one miss; a counter stops at its largest value rather than overflow.
 void add_miss(int& counter);
 
@@ -27,13 +34,19 @@ void add_miss(int& counter);
 // - A romaji row is read as kana (romaji.h): each may be typed in any spelling the common input
 //   methods accept, without a miss; the rest of the row after a miss is in the row's own
 //   spelling. English rows are typed exactly.
-// Gives false when standard input ends before the row is complete.
-bool drill_row(Console& con, const char* row, int& counter, bool romaji);
+// - Live (con.live()), each key is checked as it is pressed and each key taken is echoed, so the
+//   typed text grows under the row; the row's blanks are echoed as they are passed, typed or
+//   not. A miss ends the echo's line before its miss line. Enter, tabs and blanks the row does
+//   not hold there are passed over, and Backspace and Delete do nothing: a wrong key is never
+//   taken, so there is nothing to take back.
+// Counts the keys taken in tally, and live, when the keys checked came. Gives false when standard
+// input ends before the row is complete.
+bool drill_row(Console& con, const char* row, int& counter, bool romaji, KeyTally& tally);
 
 // Drills the sentence in `row` of `category` for an input mode: '0' the romaji row (misses counted
 // in misses.romaji), '1' the English row (misses.english), '2' the romaji row and then the
 // English row. Any other mode drills nothing. Gives false when standard input ends.
 bool drill_sentence(Console& con, const Lessons& lessons, char mode, int category, int row,
-                    MissCounts& misses);
+                    MissCounts& misses, KeyTally& tally);
 
 }  // namespace gt

@@ -1,0 +1,188 @@
+#include "dialogue/pass_record.h"
+
+#include <climits>
+#include <cstring>
+
+#include "corpus/catalogue.h"
+#include "dialogue/texts.h"
+#include "encoding/cp932.h"
+
+namespace gt {
+
+namespace {
+
+int total_misses(const PassRecord& pass) {
+  const long long misses = static_cast<long long>(pass.romaji_misses) + pass.english_misses;
+  return misses > INT_MAX ? INT_MAX : static_cast<int>(misses);
+}
+
+// Appends to a fixed buffer, dropping what does not fit.
+struct Line {
+  char* out;
+  std::size_t capacity;
+  std::size_t n = 0;
+
+  void put(char c) {
+    if (n < capacity) out[n++] = c;
+  }
+  void put(const char* text) {
+    for (; *text != '\0'; ++text) put(*text);
+  }
+  void number(long long value, int digits = 1) {
+    char reversed[24];
+    int count = 0;
+    unsigned long long v = value < 0 ? 0 : static_cast<unsigned long long>(value);
+    do {
+      reversed[count++] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    } while (v != 0 || count < digits);
+    while (count > 0) put(reversed[--count]);
+  }
+  void escaped(unsigned char b) {
+    const char hex[] = "0123456789ABCDEF";
+    put('\\');
+    put('x');
+    put(hex[b >> 4]);
+    put(hex[b & 0xF]);
+  }
+  // A character of the name in UTF-8: tabs and line ends as blanks, other controls and bytes
+  // that are no character as \xNN, so that the line stays one line of UTF-8 text.
+  void name_character(char32_t cp) {
+    if (cp == '\t' || cp == '\n' || cp == '\r') {
+      put(' ');
+    } else if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) {
+      escaped(static_cast<unsigned char>(cp));
+    } else {
+      char utf8[4];
+      const int length = put_utf8(cp, utf8);
+      for (int k = 0; k < length; ++k) put(utf8[k]);
+    }
+  }
+  void name(const char* text, ConsoleEncoding encoding) {
+    const std::size_t length = std::strlen(text);
+    for (std::size_t k = 0; k < length;) {
+      const auto b = static_cast<unsigned char>(text[k]);
+      if (encoding == ConsoleEncoding::utf8) {
+        const Utf8Char c = next_utf8(text + k, length - k);
+        if (c.length == 0) {
+          escaped(b);
+          ++k;
+        } else {
+          name_character(c.cp);
+          k += static_cast<std::size_t>(c.length);
+        }
+      } else if (cp932_length(text + k, length - k) == 2) {
+        name_character(decode_double(b, static_cast<unsigned char>(text[k + 1])));
+        k += 2;
+      } else {
+        const char32_t cp = decode_single(b);
+        if (cp == 0 || (cp >= 0xE000 && cp <= 0xF8FF)) {  // a lead byte alone, or no character
+          escaped(b);
+        } else {
+          name_character(cp);
+        }
+        ++k;
+      }
+    }
+  }
+};
+
+}  // namespace
+
+bool any_key_typed(const PassRecord& pass) { return pass.keys > 0 || total_misses(pass) > 0; }
+
+int pass_seconds(const PassRecord& pass) {
+  if (pass.first_ms < 0 || pass.last_ms < pass.first_ms) return 0;
+  const long long seconds = (pass.last_ms - pass.first_ms) / 1000;
+  return seconds > INT_MAX ? INT_MAX : static_cast<int>(seconds);
+}
+
+int keys_per_minute(const PassRecord& pass) {
+  const long long seconds = pass_seconds(pass) > 1 ? pass_seconds(pass) : 1;
+  return static_cast<int>((2LL * pass.keys * 60 + seconds) / (2 * seconds));
+}
+
+int accuracy_permille(const PassRecord& pass) {
+  const long long typed = static_cast<long long>(pass.keys) + total_misses(pass);
+  if (typed == 0) return -1;
+  return static_cast<int>((2000LL * pass.keys + typed) / (2 * typed));
+}
+
+void write_figures(Console& con, const PassRecord& pass) {
+  const int seconds = pass_seconds(pass);
+  write_text(con, texts::time_label.c_str());
+  write_number(con, seconds / 60);
+  write_text(con, texts::minutes_unit.c_str());
+  if (seconds % 60 < 10) write_char(con, '0');
+  write_number(con, seconds % 60);
+  write_text(con, texts::seconds_unit.c_str());
+  write_text(con, texts::speed_label.c_str());
+  write_number(con, keys_per_minute(pass));
+  write_text(con, texts::speed_unit.c_str());
+  write_text(con, texts::accuracy_label.c_str());
+  const int permille = accuracy_permille(pass) < 0 ? 0 : accuracy_permille(pass);
+  write_number(con, permille / 10);
+  write_char(con, '.');
+  write_number(con, permille % 10);
+  write_text(con, "%\n");
+}
+
+const char log_header[] =
+    "date\tmode\tcategory\tpass\tsentences\tromaji_misses\tenglish_misses\tkeys\tseconds\t"
+    "keys_per_minute\taccuracy\n";
+
+std::size_t format_log_line(const PassRecord& pass, const platform::LocalTime& now,
+                            const char* lesson_name, ConsoleEncoding name_encoding, char* out,
+                            std::size_t capacity) {
+  Line line{out, capacity};
+  // 2026-12-13T18:47:29+09:00
+  line.number(now.year, 4);
+  line.put('-');
+  line.number(now.month, 2);
+  line.put('-');
+  line.number(now.day, 2);
+  line.put('T');
+  line.number(now.hour, 2);
+  line.put(':');
+  line.number(now.minute, 2);
+  line.put(':');
+  line.number(now.second, 2);
+  const int offset = now.utc_offset_minutes;
+  line.put(offset < 0 ? '-' : '+');
+  line.number((offset < 0 ? -offset : offset) / 60, 2);
+  line.put(':');
+  line.number((offset < 0 ? -offset : offset) % 60, 2);
+  line.put('\t');
+  const auto mode = static_cast<unsigned char>(pass.mode);
+  if (mode > 0x20 && mode < 0x7F) {
+    line.put(pass.mode);
+  } else {
+    line.escaped(mode);
+  }
+  line.put('\t');
+  line.put(category_names[pass.category].key);
+  if (pass.category == external_category) {
+    line.put(' ');
+    line.name(lesson_name, name_encoding);
+  }
+  line.put('\t');
+  line.put(pass.missed_only ? "missed" : "whole");
+  for (const int value : {pass.sentences, pass.romaji_misses, pass.english_misses, pass.keys}) {
+    line.put('\t');
+    line.number(value);
+  }
+  line.put('\t');
+  if (pass.timed && any_key_typed(pass)) line.number(pass_seconds(pass));
+  line.put('\t');
+  if (pass.timed && any_key_typed(pass)) line.number(keys_per_minute(pass));
+  line.put('\t');
+  if (accuracy_permille(pass) >= 0) {
+    line.number(accuracy_permille(pass) / 10);
+    line.put('.');
+    line.number(accuracy_permille(pass) % 10);
+  }
+  line.put('\n');
+  return line.n;
+}
+
+}  // namespace gt

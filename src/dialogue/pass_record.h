@@ -1,0 +1,53 @@
+// What one practice pass comes to: the figures line of live practice and the practice log's line.
+#pragma once
+
+#include <cstddef>
+
+#include "console/console.h"
+#include "console/platform.h"
+
+namespace gt {
+
+struct PassRecord {
+  char mode;             // the input mode as answered
+  int category;          // the category index
+  bool missed_only;      // a pass over the sentences missed in the pass before
+  int sentences;         // walked in this pass
+  int romaji_misses;     // of this pass, not the running totals
+  int english_misses;
+  int keys;              // keystrokes taken: typed blanks the text holds included
+  bool timed;            // keys were timed as they were pressed (live practice)
+  long long first_ms;    // when the first key of the pass came, -1 for none
+  long long last_ms;     // and the last
+};
+
+// Whether a key was typed in the pass: taken or missed.
+bool any_key_typed(const PassRecord& pass);
+// From the first key to the last, whole seconds.
+int pass_seconds(const PassRecord& pass);
+// round(keys × 60 / max(seconds, 1)), half up.
+int keys_per_minute(const PassRecord& pass);
+// keys / (keys + misses) in tenths of a percent, half up; -1 when nothing was typed.
+int accuracy_permille(const PassRecord& pass);
+
+// 時間 1分05秒　速さ 182打/分　正確さ 96.4% and a line end.
+void write_figures(Console& con, const PassRecord& pass);
+
+// The log's first line, UTF-8, with its line end.
+extern const char log_header[];
+
+// The most bytes a log line takes: its fields, and a lesson's name of up to 4095 bytes with each
+// byte shown as \xNN at the worst.
+inline constexpr std::size_t max_log_line = 256 + 4 * platform::max_name_bytes;
+
+// One log line, UTF-8, tab-separated, with its line end: the date and time with its offset from
+// UTC, the input mode, the category key (for a lesson file `i` and the name as typed, tabs and
+// line ends in it as blanks), whole or missed, the sentences, the romaji and English misses, the
+// keys, then the seconds and keys per minute (empty unless timed) and the accuracy in percent
+// (empty when nothing was typed). `name_encoding` is the encoding the name was typed in. Writes
+// at most `capacity` bytes (max_log_line holds any line) and gives how many.
+std::size_t format_log_line(const PassRecord& pass, const platform::LocalTime& now,
+                            const char* lesson_name, ConsoleEncoding name_encoding, char* out,
+                            std::size_t capacity);
+
+}  // namespace gt

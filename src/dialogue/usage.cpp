@@ -1,0 +1,105 @@
+#include "dialogue/usage.h"
+
+#include <cstring>
+
+#include "encoding/cp932.h"
+
+namespace gt {
+
+namespace {
+
+constexpr auto usage = cp932<2048>(
+    u8"使い方: grammar-typing [オプション]\n"
+    u8"英文法の例文で、ローマ字と英語のタイピングを練習します。\n"
+    u8"\n"
+    u8"  -l, --live       キーを押すたびに確かめ、時間・速さ・正確さを表示し、間違えた文だけを\n"
+    u8"                   練習し直せるようにします（キーボードから入力するとき）\n"
+    u8"      --shuffle    文の順番を毎回変えます\n"
+    u8"      --log FILE   練習のたびに記録を一行、FILE に追加します（タブ区切り、UTF-8）\n"
+    u8"  -h, --help       この説明を表示します\n"
+    u8"      --version    版を表示します\n"
+    u8"\n"
+    u8"Usage: grammar-typing [OPTION]...\n"
+    u8"Typing practice on English grammar example sentences: the romaji, the English, or both.\n"
+    u8"\n"
+    u8"  -l, --live       check every key as it is pressed; show the time, speed and accuracy,\n"
+    u8"                   and offer the missed sentences again (when typed at a terminal)\n"
+    u8"      --shuffle    take the sentences in a new random order in each pass\n"
+    u8"      --log FILE   append one line per pass to FILE (tab-separated, UTF-8)\n"
+    u8"  -h, --help       show this help\n"
+    u8"      --version    show the version\n");
+
+constexpr char version[] = "grammar-typing " GT_VERSION "\n";
+
+// Standard error's texts: UTF-8 where the console is UTF-8, code page 932 where it shows that.
+struct ErrorText {
+  const char8_t* utf8;
+  Cp932Text<128> cp932;
+};
+
+#define GT_ERROR_TEXT(text) \
+  ErrorText { text, cp932<128>(text) }
+
+constexpr ErrorText unknown_option = GT_ERROR_TEXT(u8"知らないオプションです (unknown option): ");
+constexpr ErrorText missing_argument =
+    GT_ERROR_TEXT(u8"ファイル名がありません (missing file name): ");
+constexpr ErrorText unexpected_argument =
+    GT_ERROR_TEXT(u8"このオプションは値を取りません (takes no value): ");
+constexpr ErrorText extra_argument = GT_ERROR_TEXT(u8"余分な引数です (unexpected argument): ");
+constexpr ErrorText see_help =
+    GT_ERROR_TEXT(u8"使い方は grammar-typing --help で見られます (see grammar-typing --help).\n");
+
+#undef GT_ERROR_TEXT
+
+const char* in_console_encoding(const ErrorText& text) {
+  return GT_OUTPUT_UTF8 ? reinterpret_cast<const char*>(text.utf8) : text.cp932.c_str();
+}
+
+}  // namespace
+
+const char* usage_text() { return usage.c_str(); }
+
+const char* version_text() { return version; }
+
+const char* usage_fault(const Options& options) {
+  static char message[1024];
+  std::size_t n = 0;
+  auto put = [&](const char* text) {
+    for (; *text != '\0' && n + 1 < sizeof message; ++text) message[n++] = *text;
+  };
+  put("grammar-typing: ");
+  switch (options.fault) {
+    case Options::Fault::unknown_option:
+    case Options::Fault::none:
+      put(in_console_encoding(unknown_option));
+      break;
+    case Options::Fault::missing_argument:
+      put(in_console_encoding(missing_argument));
+      break;
+    case Options::Fault::unexpected_argument:
+      put(in_console_encoding(unexpected_argument));
+      break;
+    case Options::Fault::extra_argument:
+      put(in_console_encoding(extra_argument));
+      break;
+  }
+  // Room is kept for the line end and the second line.
+  const std::size_t argument_room = sizeof message - 256;
+  const char hex[] = "0123456789ABCDEF";
+  for (const char* p = options.argument != nullptr ? options.argument : ""; *p != '\0'; ++p) {
+    if (n + 4 >= argument_room) break;
+    const auto b = static_cast<unsigned char>(*p);
+    if (b < 0x20 || b == 0x7F) {
+      const char escaped[] = {'\\', 'x', hex[b >> 4], hex[b & 0xF], '\0'};
+      put(escaped);
+    } else {
+      message[n++] = *p;
+    }
+  }
+  put("\n");
+  put(in_console_encoding(see_help));
+  message[n] = '\0';
+  return message;
+}
+
+}  // namespace gt

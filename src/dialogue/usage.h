@@ -1,0 +1,20 @@
+// What the command line is answered with: the usage (--help), the version, and the two lines on
+// standard error for a command line the program does not take.
+#pragma once
+
+#include "dialogue/options.h"
+
+namespace gt {
+
+// The usage, Japanese then English, in code page 932 for the console to write.
+const char* usage_text();
+
+// "grammar-typing 1.2.0" and a line end, the version of the build.
+const char* version_text();
+
+// The line naming what is wrong and the line pointing to --help, in the console's own encoding
+// (standard error is not converted). The argument's control bytes are shown as \xNN; a very long
+// argument is cut.
+const char* usage_fault(const Options& options);
+
+}  // namespace gt
