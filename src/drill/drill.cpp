@@ -38,9 +38,9 @@ bool drill_romaji(Console& con, const char* row, int& counter, bool& hinted) {
   RomajiMatcher matcher(row);
   while (!matcher.complete()) {
     // A last single n is ん unless another n or ' is waiting on the line, as an input method
-    // turns it into ん at Enter.
-    if (matcher.final_n_pending() && peek_byte(con) != 'n' && peek_byte(con) != '\'') {
-      matcher.accept_final_n();
+    // turns it into ん at Enter; the same for any last spelling that a longer one begins with.
+    if (matcher.final_unit_waiting() && !matcher.goes_on_with(peek_byte(con))) {
+      matcher.accept_final_unit();
       break;
     }
     Keystroke key;
