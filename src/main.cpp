@@ -7,6 +7,7 @@
 #include "corpus/lessons.h"
 #include "dialogue/external_text.h"
 #include "dialogue/options.h"
+#include "dialogue/pass_record.h"
 #include "dialogue/practice.h"
 #include "dialogue/usage.h"
 
@@ -26,7 +27,7 @@ unsigned long long test_number(const char* name, unsigned long long otherwise) {
 int main(int argc, char** argv) {
   const gt::Options options = gt::parse_options(argc, argv);
   if (options.action == gt::Options::Action::bad_usage) {
-    gt::StandardConsole::say_on_error(gt::usage_fault(options).c_str());
+    gt::StandardConsole::say_on_error(gt::usage_fault(options));
     return 2;
   }
   gt::platform::start();

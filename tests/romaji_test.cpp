@@ -31,7 +31,7 @@ Typed type_row(const char* row, std::string_view typed) {
       out.missed += c;
     }
   }
-  if (matcher.final_n_pending()) matcher.accept_final_n();
+  if (matcher.final_unit_waiting()) matcher.accept_final_unit();
   out.complete = matcher.complete();
   return out;
 }
@@ -129,6 +129,12 @@ const KanaCase reference_kana[] = {
     {"twu", "toxu"},
     {"dwu", ""},
     {"kwa qa", "kuxa"},
+    // The rarer spellings of the input methods' tables, a row for each family.
+    {"tyi cyi", "chixi tili"},
+    {"qe", "kuxe cule"},
+    {"fyi fi", "fuxi huli"},
+    {"u wu whu", ""},
+    {"whe we", "uxe wuxye whule"},
     {"nn n' xn n", "", false},
     {"xtu ltu xtsu ltsu", "", false},
 };
@@ -157,9 +163,10 @@ TEST(RomajiMatcher, TakesEachReferenceSpellingInEveryWrittenForm) {
       for (const std::string& t : typed) expect_spellings(w, t, c.after_small_tsu);
     }
   }
-  // The contracted sounds of k g n h b p m r: kya, also typed as the two kana (kixya).
+  // The contracted sounds of k g n h b p m r: kya (and the rarer kyi kye), also typed as the two
+  // kana (kixya).
   for (char consonant : std::string("kgnhbpmr")) {
-    for (char vowel : std::string("auo")) {
+    for (char vowel : std::string("auoie")) {
       const std::string written = std::string{consonant, 'y', vowel};
       expect_spellings(written, written, true);
       expect_spellings(written, std::string{consonant, 'i', 'x', 'y', vowel}, true);
@@ -207,6 +214,8 @@ const RowCase row_cases[] = {
     {"sensei", "sen'sei", "", true},
     {"sennsei", "sexnsei", "", true},
     {"kinnyou", "kinynyou", "y", true},  // y: the miss, the n stands
+    {"kinnyou", "kin'you", "", true},
+    {"sampo", "sanpo", "", true},
     {"kinnenn", "kinenenn", "e", true},  // a vowel: the same
     {"minnna", "minna", "a", false},     // nn is ん, and な still waits
     {"honn.", "hon.", "", true},         // a mark
@@ -249,24 +258,27 @@ TEST(RomajiMatcher, Rows) {
 TEST(RomajiMatcher, FinalNWaitsForTheDrill) {
   RomajiMatcher m("hon");
   for (char c : std::string("hon")) ASSERT_TRUE(m.feed(c));
-  EXPECT_TRUE(m.final_n_pending());
+  EXPECT_TRUE(m.final_unit_waiting());
   EXPECT_FALSE(m.complete());
+  EXPECT_TRUE(m.goes_on_with('n'));
+  EXPECT_TRUE(m.goes_on_with('\''));
+  for (int next : {int{'k'}, int{'y'}, int{' '}, 0, -1, 0x100}) EXPECT_FALSE(m.goes_on_with(next));
   EXPECT_FALSE(m.feed('k'));  // no next unit to go on into
-  EXPECT_TRUE(m.final_n_pending());
+  EXPECT_TRUE(m.final_unit_waiting());
   EXPECT_TRUE(m.feed('n'));
   EXPECT_TRUE(m.complete());
-  EXPECT_FALSE(m.final_n_pending());
+  EXPECT_FALSE(m.final_unit_waiting());
 
   RomajiMatcher accepted("honn");
   for (char c : std::string("hon")) ASSERT_TRUE(accepted.feed(c));
-  ASSERT_TRUE(accepted.final_n_pending());
-  accepted.accept_final_n();
+  ASSERT_TRUE(accepted.final_unit_waiting());
+  accepted.accept_final_unit();
   EXPECT_TRUE(accepted.complete());
 
   RomajiMatcher inner("honnda");
   for (char c : std::string("hon")) ASSERT_TRUE(inner.feed(c));
-  EXPECT_FALSE(inner.final_n_pending());
-  inner.accept_final_n();
+  EXPECT_FALSE(inner.final_unit_waiting());
+  inner.accept_final_unit();
   EXPECT_FALSE(inner.complete());
 }
 
@@ -332,8 +344,8 @@ TEST(ParseRomaji, UnitsAndTheirKana) {
   }
 }
 
-// The spellings a unit takes, with the first that is a proper prefix of another, if any.
-std::string overlap(const char* row, const RomajiUnit& unit, std::vector<std::string>& all) {
+// The spellings a unit takes, with the first that is given twice, if any.
+std::string listed_twice(const char* row, const RomajiUnit& unit, std::vector<std::string>& all) {
   RomajiSpelling out[512];
   const int n = unit_spellings(row, unit, out, 512);
   EXPECT_LE(n, 512) << row;
@@ -341,15 +353,15 @@ std::string overlap(const char* row, const RomajiUnit& unit, std::vector<std::st
   for (int i = 0; i < n && i < 512; ++i) all.emplace_back(out[i].text);
   for (const std::string& a : all) {
     for (const std::string& b : all) {
-      if (a.size() < b.size() && b.starts_with(a)) return a + " begins " + b;
       if (&a != &b && a == b) return a + " twice";
     }
   }
   return "";
 }
 
-// Whatever a row is, the matcher follows it: no spelling of a unit begins another, so each of
-// them, the row's own among them, completes the unit without a miss.
+// Whatever a row is, the matcher follows it: each spelling of a unit, the row's own among them,
+// completes the unit without a miss, at the row's end and before the next kana, also where a
+// longer spelling begins with it (a single n, before nn and n').
 TEST(KanaTable, EveryUnitTakesEachOfItsSpellingsWhole) {
   auto check_row = [](const std::string& row, RomajiUnitKind kind, int kana) {
     RomajiRow parsed;
@@ -361,11 +373,15 @@ TEST(KanaTable, EveryUnitTakesEachOfItsSpellingsWhole) {
       EXPECT_TRUE(unit.kana[0] == kana || unit.kana[1] == kana) << row;
     }
     std::vector<std::string> all;
-    EXPECT_EQ(overlap(row.c_str(), unit, all), "") << row;
+    EXPECT_EQ(listed_twice(row.c_str(), unit, all), "") << row;
+    EXPECT_NE(std::find(all.begin(), all.end(), row), all.end()) << row << ": own not listed";
     EXPECT_LE(all.size(), static_cast<std::size_t>(max_unit_spellings)) << row << ": no room";
+    const std::string then_ka = row + " ka";  // the blank keeps the unit as it is
     for (const std::string& s : all) {
       const Typed t = type_row(row.c_str(), s);
       EXPECT_TRUE(t.missed.empty() && t.complete) << row << " typed " << s;
+      const Typed next = type_row(then_ka.c_str(), s + "ka");
+      EXPECT_TRUE(next.missed.empty() && next.complete) << then_ka << " typed " << s << "ka";
     }
   };
   const std::span<const KanaSpellings> table = kana_table();
@@ -379,7 +395,7 @@ TEST(KanaTable, EveryUnitTakesEachOfItsSpellingsWhole) {
       RomajiRow parsed;
       parse_romaji(s, parsed);
       std::vector<std::string> all;
-      overlap(s, parsed.units[0], all);
+      listed_twice(s, parsed.units[0], all);
       for (const std::string& spelling : all) {
         for (const std::string& row : with_small_tsu(spelling)) {
           check_row(row, RomajiUnitKind::small_tsu, -1);
@@ -391,8 +407,8 @@ TEST(KanaTable, EveryUnitTakesEachOfItsSpellingsWhole) {
   RomajiRow parsed;
   parse_romaji("mba", parsed);
   std::vector<std::string> all;
-  EXPECT_EQ(overlap("mba", parsed.units[0], all), "");
-  EXPECT_EQ(all, (std::vector<std::string>{"nn", "n'", "xn", "m"}));
+  EXPECT_EQ(listed_twice("mba", parsed.units[0], all), "");
+  EXPECT_EQ(all, (std::vector<std::string>{"nn", "n'", "xn", "n", "m"}));
 }
 
 // Random rows of printable bytes, kana-like and not: every non-blank byte in exactly one unit, and
@@ -423,7 +439,7 @@ TEST(RomajiMatcher, AnyPrintableRowTypesAsShown) {
       ASSERT_TRUE(rest >= row.c_str() && rest <= row.c_str() + row.size()) << row;
       ASSERT_NE(*rest, ' ') << row;
     }
-    if (m.final_n_pending()) m.accept_final_n();
+    if (m.final_unit_waiting()) m.accept_final_unit();
     ASSERT_TRUE(m.complete()) << row;
   }
 }

@@ -174,9 +174,9 @@ int close(int fd) { return ::close(fd) == 0 ? 0 : -1; }
 
 namespace {
 
-termios found_settings;              // as the program found the terminal
-volatile sig_atomic_t keys_wanted;   // live practice is on
-volatile sig_atomic_t keys_set;      // the terminal is set to keys now
+termios found_settings;             // as the program found the terminal
+volatile sig_atomic_t keys_wanted;  // live practice is on
+volatile sig_atomic_t keys_set;     // the terminal is set to keys now
 bool signals_installed = false;
 
 bool in_foreground() { return ::tcgetpgrp(stdin_fd) == ::getpgrp(); }
@@ -298,8 +298,8 @@ bool input_within(int milliseconds) {
 
 int open_for_appending(const char* name, bool& empty) {
   // Never waiting: a FIFO with no reader is refused rather than hanging the program.
-  const int fd = ::open(name, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-                        0666);
+  const int fd =
+      ::open(name, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) return -1;
   struct stat st;
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -319,7 +319,7 @@ LocalTime local_time() {
   // The offset from the two broken-down times themselves: days apart (at most one), then hours
   // and minutes; no time zone name or %z is relied on.
   const int day_difference = local.tm_year != utc.tm_year ? (local.tm_year > utc.tm_year ? 1 : -1)
-                                                     : local.tm_yday - utc.tm_yday;
+                                                          : local.tm_yday - utc.tm_yday;
   const int offset =
       day_difference * 24 * 60 + (local.tm_hour - utc.tm_hour) * 60 + (local.tm_min - utc.tm_min);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,

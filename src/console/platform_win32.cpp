@@ -201,8 +201,9 @@ bool enter_key_input() {
   if (!GetConsoleMode(input, &mode)) return false;
   if (!keys_set) found_input_mode = mode;
   // Processed input stays, so that Ctrl-C still interrupts.
-  const DWORD keys = (found_input_mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT)) |
-                     ENABLE_PROCESSED_INPUT;
+  const DWORD keys =
+      (found_input_mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT)) |
+      ENABLE_PROCESSED_INPUT;
   keys_set = SetConsoleMode(input, keys) != 0;
   return keys_set;
 }
@@ -256,9 +257,8 @@ LocalTime local_time() {
   tm utc{};
   _localtime64_s(&local, &now);
   _gmtime64_s(&utc, &now);
-  const int day_difference = local.tm_year != utc.tm_year
-                                 ? (local.tm_year > utc.tm_year ? 1 : -1)
-                                 : local.tm_yday - utc.tm_yday;
+  const int day_difference = local.tm_year != utc.tm_year ? (local.tm_year > utc.tm_year ? 1 : -1)
+                                                          : local.tm_yday - utc.tm_yday;
   const int offset =
       day_difference * 24 * 60 + (local.tm_hour - utc.tm_hour) * 60 + (local.tm_min - utc.tm_min);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,

@@ -31,8 +31,8 @@ Options parse_options(int argc, const char* const* argv) {
     } else if (arg[1] == '-') {
       const char* name = arg + 2;
       const char* equals = std::strchr(name, '=');
-      const std::size_t length = equals != nullptr ? static_cast<std::size_t>(equals - name)
-                                                   : std::strlen(name);
+      const std::size_t length =
+          equals != nullptr ? static_cast<std::size_t>(equals - name) : std::strlen(name);
       auto is = [&](const char* option) {
         return std::strlen(option) == length && std::strncmp(name, option, length) == 0;
       };

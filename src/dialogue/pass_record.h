@@ -9,16 +9,16 @@
 namespace gt {
 
 struct PassRecord {
-  char mode;             // the input mode as answered
-  int category;          // the category index
-  bool missed_only;      // a pass over the sentences missed in the pass before
-  int sentences;         // walked in this pass
-  int romaji_misses;     // of this pass, not the running totals
+  char mode;          // the input mode as answered
+  int category;       // the category index
+  bool missed_only;   // a pass over the sentences missed in the pass before
+  int sentences;      // walked in this pass
+  int romaji_misses;  // of this pass, not the running totals
   int english_misses;
-  int keys;              // keystrokes taken: typed blanks the text holds included
-  bool timed;            // keys were timed as they were pressed (live practice)
-  long long first_ms;    // when the first key of the pass came, -1 for none
-  long long last_ms;     // and the last
+  int keys;            // keystrokes taken: typed blanks the text holds included
+  bool timed;          // keys were timed as they were pressed (live practice)
+  long long first_ms;  // when the first key of the pass came, -1 for none
+  long long last_ms;   // and the last
 };
 
 // Whether a key was typed in the pass: taken or missed.

@@ -57,8 +57,7 @@ struct Run {
 
 // The walk over the sentences of an order: each Japanese row, then its drill. Gives the rows in
 // which a key was missed, in the order walked, in `missed`.
-bool walk(Run& run, char mode, int category, const Order& order, PassRecord& pass,
-          Order& missed) {
+bool walk(Run& run, char mode, int category, const Order& order, PassRecord& pass, Order& missed) {
   KeyTally tally;
   for (int k = 0; k < order.count; ++k) {
     const int row = order.rows[k];
@@ -131,7 +130,8 @@ PassEnd practice_pass(Run& run) {
     write_number(con, run.misses.english);
     log_pass(run, pass);
     const bool offer_missed = con.live() && missed.count > 0;
-    write_text(con, offer_missed ? texts::retry_missed_prompt.c_str() : texts::retry_prompt.c_str());
+    write_text(con,
+               offer_missed ? texts::retry_missed_prompt.c_str() : texts::retry_prompt.c_str());
     char retry_answer = '\0';
     if (!read_answer(con, retry_answer)) return PassEnd::input_ended;
     // The prompt offers (Y/N): either case of y goes on.

@@ -16,9 +16,9 @@ int category_index(char key);
 
 // What the command line turns on besides live keys (which the console tells).
 struct PracticeSettings {
-  bool shuffle = false;               // each pass in a new random order
-  unsigned long long seed = 0;        // of that order
-  LogFile* log = nullptr;             // one line a pass, or nullptr for none
+  bool shuffle = false;                                   // each pass in a new random order
+  unsigned long long seed = 0;                            // of that order
+  LogFile* log = nullptr;                                 // one line a pass, or nullptr for none
   platform::LocalTime (*clock)() = platform::local_time;  // the log's date and time
 };
 

@@ -58,37 +58,46 @@ struct RomajiSpelling {
 // The most spellings a unit accepts: っ before a pair of kana (cche, ttye) has about 80.
 inline constexpr int max_unit_spellings = 128;
 
-// The spellings accepted for unit of row, the row's own among them (except a single n for ん,
-// which only its rule accepts). Writes the first `capacity` of them to out and gives how many
-// there are.
+// The spellings accepted for unit of row, each once, the row's own among them; for ん also a
+// single n, which stands only before a key that ends it (see RomajiMatcher). Writes the first
+// `capacity` of them to out and gives how many there are.
 int unit_spellings(const char* row, const RomajiUnit& unit, RomajiSpelling* out, int capacity);
 
 // Follows typed bytes against a romaji row, unit by unit: each unit takes any of its spellings,
 // in any mix within the row.
+//
+// A unit is complete once what is typed of it is one of its spellings and no longer spelling
+// begins with it. When a longer one does (a single n, before nn and n'), the next key decides:
+// it goes on in the unit while it follows the row's own spelling, or goes on with a longer
+// spelling and is not the next unit's first byte in the row; otherwise the unit is complete and
+// the key begins the next unit. A single n stands only before a consonant other than n and y, or
+// a mark. So the row's own text, typed as shown, never misses.
 class RomajiMatcher {
  public:
   // Reads the row, which must outlive the matcher (it is kept by pointer).
   explicit RomajiMatcher(const char* row);
 
-  // Takes one typed byte (never a blank: the reader passes over them). Gives true when it is part
-  // of an accepted spelling: it may complete a unit, or complete a pending single-n ん and go on
-  // into the next unit. Gives false for a miss: the byte is dropped and what was typed of the unit
-  // before it stands. A complete row takes no more bytes.
+  // Takes one typed byte, any of 0x00-0xFF (the drill passes over blanks). Gives true when it is
+  // part of an accepted spelling: it may complete a unit, or complete a waiting unit and go on
+  // into the next. Gives false for a miss: the byte is dropped and what was typed of the unit
+  // before it stands, except that a waiting unit the byte ends stays complete. A complete row
+  // takes no more bytes.
   bool feed(char typed);
 
   // Every unit is matched.
-  bool complete() const { return unit_ >= parsed_.count; }
+  bool complete() const { return current_ >= parsed_.count; }
 
-  // Only a final ん is left, and a single n has been typed for it. Another n or ' completes it
-  // through feed(); anything else fed is a miss.
-  bool final_n_pending() const {
-    return unit_ == parsed_.count - 1 && parsed_.units[unit_].kind == RomajiUnitKind::syllabic_n &&
-           typed_length_ == 1 && typed_[0] == 'n';
-  }
+  // Only the last unit is left, and what is typed of it is a spelling that a longer one begins
+  // with (a single n for ん): nothing follows in the row to decide it, so the caller does.
+  bool final_unit_waiting() const { return current_ == parsed_.count - 1 && typed_is_whole_; }
 
-  // Completes a pending final ん: no further n or ' is waiting, as an input method turns a last
-  // n into ん at Enter. Does nothing unless final_n_pending().
-  void accept_final_n();
+  // Whether the byte next (0-255; anything else is none) goes on with a longer spelling of what
+  // is typed of the current unit: an n or ' after a single n.
+  bool goes_on_with(int next) const;
+
+  // Completes a waiting last unit, as an input method turns a last n into ん at Enter. Does
+  // nothing unless final_unit_waiting().
+  void accept_final_unit();
 
   // Where the rest of the row to show after a miss starts: right after the bytes typed of the
   // current unit while they follow the row's own spelling, the unit's beginning while they follow
@@ -97,20 +106,16 @@ class RomajiMatcher {
   const char* rest() const;
 
  private:
-  void next_unit();
-  void make_candidates();
+  void start_unit(int unit);
+  bool typed_follows_own_spelling() const;
 
   const char* row_;
   RomajiRow parsed_;
-  int unit_ = 0;
-  char typed_[sizeof(RomajiSpelling::text)] = {};  // typed so far of the current unit
+  int current_ = 0;                                // the unit being typed
+  char typed_[sizeof(RomajiSpelling::text)] = {};  // typed so far of it
   int typed_length_ = 0;
-  bool on_own_spelling_ = true;  // typed_ is where the row's own spelling of the unit begins
-  // The current unit's spellings, made only once the learner leaves the row's own spelling
-  // (-1 until then), and which of them begin with typed_.
-  RomajiSpelling spellings_[max_unit_spellings];
-  int spelling_count_ = -1;
-  unsigned char candidates_[max_unit_spellings];
+  bool typed_is_whole_ = false;  // typed_ is one of its spellings, and a longer one begins with it
+  RomajiSpelling candidates_[max_unit_spellings];  // its spellings that begin with typed_
   int candidate_count_ = 0;
 };
 
