@@ -145,6 +145,88 @@ TEST(DrillRow, CounterStopsAtItsLargestValue) {
   EXPECT_EQ(misses, INT_MAX);
 }
 
+// Live practice: each key is checked as it is pressed and echoed, a miss shows at once.
+TEST(DrillRow, LiveKeys) {
+  using test::Press;
+  const std::string hint =
+      test::sjis(u8"全角文字です。日本語入力をオフにして、半角で入力してください。\n");
+  auto each = [](const std::string& typed) { return test::presses(typed); };
+  struct Case {
+    const char* name;
+    const char* row;
+    bool romaji;
+    std::vector<Press> typed;
+    std::string shown;  // everything written after the row's own line
+    int misses;
+    int keys;
+  } cases[] = {
+      {"typed as shown", "abc", false, each("abc"), "abc\n\n", 0, 3},
+      {"a miss shows before any Enter", "abc", false, each("axbc"), "a\nx miss\nbc\nbc\n\n", 1, 3},
+      {"a miss at column 0", "abc", false, each("xabc"), "x miss\nabc\nabc\n\n", 1, 3},
+      {"Backspace and Delete take nothing back",
+       "abc",
+       false,
+       {{"a", 0}, {"\x7f", 1}, {"\b", 2}, {"\x1b[3~", 3}, {"b", 4}, {"c", 5}},
+       "abc\n\n",
+       0,
+       3},
+      {"a lone Esc is one key",
+       "abc",
+       false,
+       {{"a", 0}, {"\x1b", 1}, {"[", 2}, {"b", 3}, {"c", 4}},
+       "a\n^[ miss\nbc\n[ miss\nbc\nbc\n\n",
+       2,
+       3},
+      {"an arrow key is one key",
+       "ab",
+       false,
+       {{"a", 0}, {"\x1b[D", 1}, {"b", 2}},
+       "a\n^[[D miss\nb\nb\n\n",
+       1,
+       2},
+      {"Enter, tab and blanks the row lacks pass", "ab", false, each("\na \tb\n"), "ab\n\n", 0, 2},
+      {"the row's blank typed", "I am", false, each("I am"), "I am\n\n", 0, 4},
+      {"the row's blank left out", "I am", false, each("Iam"), "I am\n\n", 0, 3},
+      {"a second blank passes", "I am", false, each("I  am"), "I am\n\n", 0, 4},
+      {"romaji in another spelling", "shita", true, each("sita"), "sita\n\n", 0, 4},
+      {"romaji rest after a miss", "shita", true, each("shiqta"), "shi\nq miss\nta\nta\n\n", 1, 5},
+      {"a last n before Enter", "honn", true, each("hon\n"), "hon\n\n", 0, 3},
+      {"a last n before another key", "honn", true, each("honx"), "hon\n\n", 0, 3},
+      {"a last n, a blank, then n", "honn", true, each("hon n"), "honn\n\n", 0, 4},
+      {"the input method left on",
+       "ka",
+       false,
+       {{"\xE3\x81\x8B", 0}, {"k", 1}, {"a", 2}},
+       test::sjis(u8"か miss\nka\n") + hint + "ka\n\n",
+       1,
+       2},
+      {"input ends in the row", "abc", false, each("a"), "a", 0, 1},
+  };
+  for (const Case& c : cases) {
+    test::LiveConsole live(c.typed);
+    live.con.set_encoding(ConsoleEncoding::utf8);
+    int misses = 0;
+    KeyTally tally;
+    const bool complete = drill_row(live.con, c.row, misses, c.romaji, tally);
+    EXPECT_EQ(test::hex(live.output()), test::hex(std::string(c.row) + "\n" + c.shown)) << c.name;
+    EXPECT_EQ(misses, c.misses) << c.name;
+    EXPECT_EQ(tally.keys, c.keys) << c.name;
+    EXPECT_EQ(complete, std::string(c.name) != "input ends in the row") << c.name;
+  }
+}
+
+// The time of a pass runs from the first key checked to the last; keys passed over do not count.
+TEST(DrillRow, LiveKeysAreTimed) {
+  test::LiveConsole live(
+      {{"\n", 100}, {"a", 1000}, {"x", 1500}, {"b", 2000}, {" ", 2500}, {"\n", 9000}});
+  int misses = 0;
+  KeyTally tally;
+  ASSERT_TRUE(drill_row(live.con, "ab", misses, false, tally));
+  EXPECT_EQ(tally.first_ms, 1000);
+  EXPECT_EQ(tally.last_ms, 2000);
+  EXPECT_EQ(tally.keys, 2);
+}
+
 TEST(DrillSentence, ModesPickRowsAndCounters) {
   auto lessons = std::make_unique<Lessons>();
   std::strcpy(lessons->romaji[3][5], "ab");

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <sstream>
+#include <vector>
 
 #include "corpus/catalogue.h"
+#include "dialogue/pass_record.h"
 #include "test_support.h"
 
 namespace gt {
@@ -179,6 +183,137 @@ TEST(Practice, EndOfInputAtAnyReadEndsWithALineEnd) {
     EXPECT_EQ(r.unseen_waits, 0) << c.name;
     EXPECT_EQ(test::hex(r.output), test::hex(c.output)) << c.name;
   }
+}
+
+// ----------------------------------------------------------------------------------------------
+// Live practice
+
+// A whole live pass over key b with one miss, then the missed sentence again: the prompts take a
+// key each and echo it, the figures line comes before each result line, and M is offered only
+// after a pass with a miss. One key a second.
+TEST(PracticeLive, FiguresAndTheMissedSentencesAgain) {
+  const auto& sentences = catalogue[11].sentences;
+  std::string typed = "0b\n#";  // Enter answers the ready prompt; '#' misses the first row's start
+  for (const Triple& t : sentences) typed += ascii(t.romaji);
+  typed += "m" + ascii(sentences[0].romaji) + "n";
+  test::LiveConsole live(test::presses(typed));
+  auto lessons = std::make_unique<Lessons>();
+  auto loader = std::make_unique<LessonLoader>();
+  const MissCounts totals = run_program(live.con, *lessons, *loader);
+
+  std::string expected =
+      opening + "0\n" + sjis(test::category_prompt_utf8) + "b\n" + ready_prompt + "\n";
+  for (std::size_t k = 0; k < sentences.size(); ++k) {
+    const std::string romaji = ascii(sentences[k].romaji);
+    expected += sjis(sentences[k].japanese) + "\n" + romaji + "\n";
+    if (k == 0) expected += "# miss\n" + romaji + "\n";
+    expected += romaji + "\n\n";
+  }
+  // 207 keys and one miss, 207 seconds from the first to the last; then 54 keys in 53 seconds.
+  ASSERT_EQ(typed.size(), 3u + 1 + 207 + 1 + 54 + 1);
+  expected += sjis(u8"時間 3分27秒　速さ 60打/分　正確さ 99.5%\n") +
+              sjis(u8"誤入力数1誤入力数0もう一度、練習しますか？(Y/N/M＝間違えた文だけ)m\n");
+  const std::string first = ascii(sentences[0].romaji);
+  expected += sjis(sentences[0].japanese) + "\n" + first + "\n" + first + "\n\n";
+  expected += sjis(u8"時間 0分53秒　速さ 61打/分　正確さ 100.0%\n") +
+              sjis(u8"誤入力数1誤入力数0もう一度、練習しますか？(Y/N)n\n");
+  EXPECT_EQ(test::hex(live.output()), test::hex(expected));
+  EXPECT_EQ(totals.romaji, 1);
+  EXPECT_EQ(live.keys().waits_with_output_unflushed, 0);
+}
+
+// The ready prompt takes any key, Enter and the space bar too; the others skip blanks. A pass in
+// which no key was typed has no figures line, and without a miss M is no answer.
+TEST(PracticeLive, PromptsTakeOneKey) {
+  test::LiveConsole live(test::presses(" 3\n\tb m"));
+  auto lessons = std::make_unique<Lessons>();
+  auto loader = std::make_unique<LessonLoader>();
+  run_program(live.con, *lessons, *loader);
+  EXPECT_EQ(test::hex(live.output()),
+            test::hex(opening + "3\n" + sjis(test::category_prompt_utf8) + "b\n" + ready_prompt +
+                      " \n" + japanese_rows(11) + result_line(0, 0) + "m\n"));
+}
+
+// The file name is read a whole line at a time with the terminal's own line editing.
+TEST(PracticeLive, TheFileNameIsOneEditedLine) {
+  test::LiveConsole live({{"3", 0}, {"i", 1}, {"x", 2}, {"no-such-lesson.txt\n", 3}, {"n", 4}});
+  auto lessons = std::make_unique<Lessons>();
+  auto loader = std::make_unique<LessonLoader>();
+  loader->library = {[] { return false; }, nullptr};
+  run_program(live.con, *lessons, *loader);
+  EXPECT_EQ(live.keys().lines_edited, 1);
+  EXPECT_FALSE(live.keys().editing) << "keys again after the name";
+  EXPECT_NE(live.output().find(sjis(u8"ファイル「no-such-lesson.txt」：開けません。\n")),
+            std::string::npos);
+}
+
+// Shuffled, each pass takes every sentence once, in an order of its own; the same seed gives the
+// same order.
+TEST(Practice, ShuffledPasses) {
+  auto walked = [](unsigned long long seed) {
+    test::FakeConsole fake("30xy30xn");
+    auto lessons = std::make_unique<Lessons>();
+    auto loader = std::make_unique<LessonLoader>();
+    PracticeSettings settings;
+    settings.shuffle = true;
+    settings.seed = seed;
+    run_program(fake.con, *lessons, *loader, settings);
+    return fake.output();
+  };
+  const std::string out = walked(42);
+  EXPECT_EQ(out, walked(42));
+  EXPECT_NE(out, walked(43));
+  const std::string in_order = japanese_rows(0);
+  std::vector<std::string> passes;
+  for (std::size_t from = 0; (from = out.find(ready_prompt, from)) != std::string::npos;) {
+    from += ready_prompt.size();
+    passes.push_back(out.substr(from, in_order.size()));
+  }
+  ASSERT_EQ(passes.size(), 2u);
+  EXPECT_NE(passes[0], passes[1]);
+  for (const std::string& pass : passes) {
+    EXPECT_NE(pass, in_order);
+    std::vector<std::string> rows;
+    std::istringstream lines(pass);
+    for (std::string line; std::getline(lines, line);) rows.push_back(line);
+    std::sort(rows.begin(), rows.end());
+    std::vector<std::string> expected;
+    for (const Triple& t : catalogue[0].sentences) expected.push_back(sjis(t.japanese));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(rows, expected) << "every sentence once";
+  }
+}
+
+// The log: a header, then one line a pass, whole and missed, with that pass's own figures.
+TEST(PracticeLog, OneLineAPass) {
+  test::TempDir dir;
+  const std::string path = dir.path() + "/log.tsv";
+  const auto& sentences = catalogue[11].sentences;
+  std::string typed = "0b\n#";
+  for (const Triple& t : sentences) typed += ascii(t.romaji);
+  typed += "m" + ascii(sentences[0].romaji) + "y3ix";
+  std::vector<test::Press> keys = test::presses(typed);
+  keys.push_back({"my\tlesson.txt\n", 999999});
+  keys.push_back({"n", 1000000});
+  {
+    test::LiveConsole live(keys);
+    live.con.set_encoding(ConsoleEncoding::utf8);
+    auto lessons = std::make_unique<Lessons>();
+    auto loader = std::make_unique<LessonLoader>();
+    loader->library = {[] { return false; }, nullptr};
+    LogFile log;
+    ASSERT_TRUE(log.open(path.c_str(), log_header, ConsoleEncoding::utf8));
+    PracticeSettings settings;
+    settings.log = &log;
+    settings.clock = [] { return platform::LocalTime{2026, 12, 3, 9, 5, 7, 540}; };
+    run_program(live.con, *lessons, *loader, settings);
+    EXPECT_FALSE(log.failed());
+  }
+  EXPECT_EQ(test::read_whole(path),
+            std::string(log_header) +
+                "2026-12-03T09:05:07+09:00\t0\tb\twhole\t4\t1\t0\t207\t207\t60\t99.5\n"
+                "2026-12-03T09:05:07+09:00\t0\tb\tmissed\t1\t0\t0\t54\t53\t61\t100.0\n"
+                "2026-12-03T09:05:07+09:00\t3\ti my lesson.txt\twhole\t0\t0\t0\t0\t\t\t\n");
 }
 
 }  // namespace

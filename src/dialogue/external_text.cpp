@@ -162,7 +162,12 @@ bool load_external_text(Console& con, Lessons& lessons, LessonLoader& loader) {
   list_library(con, loader);
   write_text(con, texts::file_prompt.c_str());
   bool too_long = false;
-  if (!read_line(con, loader.name, name_capacity, too_long)) return false;
+  // Live, the name is still a whole line, typed with the terminal's own editing.
+  KeyInput* keys = con.key_input();
+  if (keys != nullptr) keys->edit_one_line(true);
+  const bool named = read_line(con, loader.name, name_capacity, too_long);
+  if (keys != nullptr) keys->edit_one_line(false);
+  if (!named) return false;
   // Until the whole file has proved sound, the category holds nothing.
   lessons.model[external_category][0][0] = '\0';
   LessonResult result{LessonFault::none, 0, 0};

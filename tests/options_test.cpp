@@ -1,0 +1,110 @@
+#include "dialogue/options.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dialogue/usage.h"
+
+namespace gt {
+namespace {
+
+Options parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "grammar-typing");
+  return parse_options(static_cast<int>(args.size()), args.data());
+}
+
+TEST(Options, CommandLines) {
+  using Action = Options::Action;
+  using Fault = Options::Fault;
+  struct Case {
+    std::vector<const char*> args;
+    Action action;
+    bool live;
+    bool shuffle;
+    const char* log;  // nullptr for none
+    Fault fault;
+    const char* argument;  // named in the fault
+  } cases[] = {
+      {{}, Action::practise, false, false, nullptr, Fault::none, nullptr},
+      {{"--live"}, Action::practise, true, false, nullptr, Fault::none, nullptr},
+      {{"-l"}, Action::practise, true, false, nullptr, Fault::none, nullptr},
+      {{"--shuffle", "-l"}, Action::practise, true, true, nullptr, Fault::none, nullptr},
+      {{"--log", "a.tsv"}, Action::practise, false, false, "a.tsv", Fault::none, nullptr},
+      {{"--log=a b.tsv", "--live"}, Action::practise, true, false, "a b.tsv", Fault::none, nullptr},
+      {{"--log", "--live"}, Action::practise, false, false, "--live", Fault::none, nullptr},
+      {{"--"}, Action::practise, false, false, nullptr, Fault::none, nullptr},
+      {{"--help"}, Action::help, false, false, nullptr, Fault::none, nullptr},
+      {{"-lh"}, Action::help, true, false, nullptr, Fault::none, nullptr},
+      {{"--version", "--help"}, Action::help, false, false, nullptr, Fault::none, nullptr},
+      {{"--version"}, Action::version, false, false, nullptr, Fault::none, nullptr},
+      {{"--lve"}, Action::bad_usage, false, false, nullptr, Fault::unknown_option, "--lve"},
+      {{"-x"}, Action::bad_usage, false, false, nullptr, Fault::unknown_option, "-x"},
+      {{"-lx"}, Action::bad_usage, false, false, nullptr, Fault::unknown_option, "-lx"},
+      {{"--live", "--log"},
+       Action::bad_usage,
+       false,
+       false,
+       nullptr,
+       Fault::missing_argument,
+       "--log"},
+      {{"--log="}, Action::bad_usage, false, false, nullptr, Fault::missing_argument, "--log="},
+      {{"--live=yes"},
+       Action::bad_usage,
+       false,
+       false,
+       nullptr,
+       Fault::unexpected_argument,
+       "--live=yes"},
+      {{"lesson.txt"},
+       Action::bad_usage,
+       false,
+       false,
+       nullptr,
+       Fault::extra_argument,
+       "lesson.txt"},
+      {{"-"}, Action::bad_usage, false, false, nullptr, Fault::extra_argument, "-"},
+      {{"--", "--live"}, Action::bad_usage, false, false, nullptr, Fault::extra_argument, "--live"},
+      {{"--bad", "--help"},
+       Action::bad_usage,
+       false,
+       false,
+       nullptr,
+       Fault::unknown_option,
+       "--bad"},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    for (const char* a : c.args) name += std::string(a) + " ";
+    const Options o = parse(c.args);
+    EXPECT_EQ(o.action, c.action) << name;
+    EXPECT_EQ(o.fault, c.fault) << name;
+    if (c.fault != Fault::none) {
+      EXPECT_STREQ(o.argument, c.argument) << name;
+      continue;
+    }
+    EXPECT_EQ(o.live, c.live) << name;
+    EXPECT_EQ(o.shuffle, c.shuffle) << name;
+    if (c.log == nullptr) {
+      EXPECT_EQ(o.log, nullptr) << name;
+    } else {
+      EXPECT_STREQ(o.log, c.log) << name;
+    }
+  }
+}
+
+// The fault's two lines name the argument, its control bytes shown, and point to --help.
+TEST(Options, FaultLines) {
+  const std::string lines = usage_fault(parse({"--be\x1b[2Jep"}));
+  EXPECT_NE(lines.find("--be\\x1B[2Jep\n"), std::string::npos) << lines;
+  EXPECT_TRUE(lines.starts_with("grammar-typing: ")) << lines;
+  EXPECT_TRUE(lines.ends_with("(see grammar-typing --help).\n")) << lines;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << lines;
+  const std::string long_argument = "--" + std::string(5000, 'x');
+  EXPECT_LT(std::string(usage_fault(parse({long_argument.c_str()}))).size(), 1024u);
+}
+
+}  // namespace
+}  // namespace gt
