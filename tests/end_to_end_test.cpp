@@ -7,6 +7,9 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <string>
+#include <vector>
+#include <sstream>
 #include <thread>
 
 #include <fcntl.h>
@@ -250,6 +253,98 @@ TEST(EndToEnd, NonBlockingStreamsLoseNothing) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(output, expected.output);
+  }
+}
+
+// The command line: the answer, the exit status, and what goes where. A command line the program
+// does not take is answered on standard error before anything else.
+TEST(EndToEnd, CommandLines) {
+  test::TempDir dir;
+  dir.write("pass", "3bxn");
+  dir.write("file", "x");
+  const std::string see_help = shown(u8"使い方は grammar-typing --help で見られます") +
+                               " (see grammar-typing --help).\n";
+  struct Case {
+    const char* name;
+    std::string arguments;
+    int status;
+    std::string output_begins;  // what standard output begins with
+    std::string error;          // all of standard error
+  } cases[] = {
+      {"--help", "--help", 0, shown(u8"使い方: grammar-typing [オプション]\n"), ""},
+      {"-h", "-h --live", 0, shown(u8"使い方: grammar-typing [オプション]\n"), ""},
+      {"--version", "--version", 0, "grammar-typing " GT_VERSION "\n", ""},
+      {"an unknown option", "--colour", 2, "",
+       shown(u8"grammar-typing: 知らないオプションです (unknown option): --colour\n") + see_help},
+      {"a missing argument", "--live --log", 2, "",
+       shown(u8"grammar-typing: ファイル名がありません (missing file name): --log\n") + see_help},
+      {"an operand", "-- --live", 2, "",
+       shown(u8"grammar-typing: 余分な引数です (unexpected argument): --live\n") + see_help},
+      {"a log under a regular file", "--log file/log.tsv", 2, "",
+       shown(u8"grammar-typing: 記録ファイルを開けません") +
+           " (cannot open the log file): file/log.tsv\n"},
+      {"a log that cannot be written", "--log /dev/full", 1,
+       shown(test::opening_utf8),
+       shown(u8"grammar-typing: 記録ファイルに書き込めませんでした") +
+           " (could not write the log file): /dev/full\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string command = "cd '" + dir.path() + "' && '" GT_PROGRAM_PATH "' " +
+                                c.arguments + " < pass > out 2> err";
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status) << c.name;
+    const std::string out = test::read_whole(dir.path() + "/out");
+    EXPECT_TRUE(out.starts_with(c.output_begins)) << c.name << ":\n" << out;
+    if (c.output_begins.empty()) {
+      EXPECT_EQ(out, "") << c.name;
+    }
+    EXPECT_EQ(test::read_whole(dir.path() + "/err"), c.error) << c.name;
+  }
+  // The log that cannot be written: the practice goes on to its end all the same.
+  const std::string ended = test::read_whole(dir.path() + "/out");
+  EXPECT_TRUE(ended.ends_with(shown(u8"もう一度、練習しますか？(Y/N)"))) << ended;
+}
+
+// Where standard input is no terminal, --live changes nothing: the same bytes, the same output.
+TEST(EndToEnd, LiveChangesNothingOnAPipe) {
+  const std::string input = "0bx#" + text(catalogue[11].sentences[0].romaji) + "\n" +
+                            text(catalogue[11].sentences[1].romaji) + "\nyes\n";
+  test::TempDir dir;
+  dir.write("in", input);
+  std::string outputs[2];
+  for (int live = 0; live < 2; ++live) {
+    const std::string command = "cd '" + dir.path() + "' && cat in | '" GT_PROGRAM_PATH "' " +
+                                (live == 1 ? "--live" : "") + " > out";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    outputs[live] = test::read_whole(dir.path() + "/out");
+  }
+  EXPECT_NE(outputs[0].find(" miss\n"), std::string::npos);
+  EXPECT_EQ(outputs[0], outputs[1]);
+}
+
+// The log through the real program: created with its header, then a line a pass; a second run
+// appends to it and never shortens it.
+TEST(EndToEnd, TheLogGrowsAPassALine) {
+  test::TempDir dir;
+  dir.write("in", "3bxy3bxn");
+  const std::string command =
+      "cd '" + dir.path() + "' && '" GT_PROGRAM_PATH "' --log=practice.tsv < in > out";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::istringstream log(test::read_whole(dir.path() + "/practice.tsv"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(log, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0],
+            "date\tmode\tcategory\tpass\tsentences\tromaji_misses\tenglish_misses\tkeys\t"
+            "seconds\tkeys_per_minute\taccuracy");
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    // 2026-12-13T18:47:29+09:00, then mode 3 over key b: nothing typed, nothing timed.
+    ASSERT_GE(lines[k].size(), 25u) << lines[k];
+    EXPECT_EQ(lines[k][4], '-');
+    EXPECT_EQ(lines[k][10], 'T');
+    EXPECT_TRUE(lines[k][19] == '+' || lines[k][19] == '-') << lines[k];
+    EXPECT_EQ(lines[k].substr(25), "\t3\tb\twhole\t4\t0\t0\t0\t\t\t") << lines[k];
   }
 }
 

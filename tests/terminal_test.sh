@@ -68,4 +68,30 @@ wait_for "誤入力数3誤入力数0もう一度、練習しますか？(Y/N)"
 type_line n
 for _ in $(seq 50); do [ -s "$status_file" ] && break; sleep 0.1; done
 grep -qx "exit=0" "$status_file" || { echo "exit status: $(cat "$status_file")" >&2; exit 1; }
+
+# Live practice under a shell's job control: Ctrl-Z hands the terminal back before the program
+# stops, fg gives it keys again, Ctrl-C hands it back before the program ends.
+tmux -L "$socket" kill-server 2>/dev/null || true
+settings=$(mktemp -d)
+trap 'cleanup; rm -rf "$settings"' EXIT
+tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 200 -y 50 "bash --norc --noprofile -i"
+command() { tmux -L "$socket" send-keys -t "$session" -l "$1"; tmux -L "$socket" send-keys -t "$session" Enter; }
+same_settings() {
+  for _ in $(seq 50); do [ -s "$settings/$1" ] && break; sleep 0.1; done
+  cmp -s "$settings/before" "$settings/$1" ||
+    { echo "terminal settings $1 differ: $(cat "$settings/before") / $(cat "$settings/$1")" >&2; exit 1; }
+}
+command "stty -g > '$settings/before'; '$program' --live"
+wait_for "日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力"
+tmux -L "$socket" send-keys -t "$session" 0
+wait_for "外部文章(i)"
+tmux -L "$socket" send-keys -t "$session" C-z
+wait_for "Stopped"
+command "stty -g > '$settings/stopped'; fg"
+same_settings stopped
+tmux -L "$socket" send-keys -t "$session" b  # no Enter: keys again after fg
+wait_for "準備がよければ何かにキーを押してください"
+tmux -L "$socket" send-keys -t "$session" C-c
+command "stty -g > '$settings/after'"
+same_settings after
 echo "terminal test passed"

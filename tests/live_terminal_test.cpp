@@ -1,0 +1,189 @@
+// Live practice through a real pseudo-terminal: keys checked as they are pressed, and the
+// terminal handed back as it was, whichever way the program ends.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include "corpus/catalogue.h"
+#include "test_support.h"
+
+namespace gt {
+namespace {
+
+std::string text(const char8_t* utf8) { return reinterpret_cast<const char*>(utf8); }
+
+// What the terminal gets: UTF-8, or the code page 932 bytes themselves in a raw build.
+std::string shown(const std::u8string& utf8) {
+  return GT_OUTPUT_UTF8 ? std::string(utf8.begin(), utf8.end()) : test::sjis(utf8);
+}
+
+bool same_settings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// The program with `--live` on a terminal of its own; the test is the learner at its keyboard.
+// The keys' clock moves one second at each reading, so that the figures are known.
+class Terminal {
+ public:
+  Terminal() {
+    winsize size{40, 120, 0, 0};
+    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
+    tcgetattr(slave_, &before);
+    child_ = fork();
+    if (child_ == 0) {
+      close(master_);
+      login_tty(slave_);
+      setenv("GRAMMAR_TYPING_TEST_CLOCK_MS", "1000", 1);
+      execl(GT_PROGRAM_PATH, GT_PROGRAM_PATH, "--live", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~Terminal() {
+    if (child_ > 0 && !ended_) {
+      kill(child_, SIGKILL);
+      waitpid(child_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+  }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  bool started() const { return child_ > 0; }
+  pid_t pid() const { return child_; }
+
+  void press(const std::string& keys) {
+    for (char key : keys) {
+      ASSERT_EQ(write(master_, &key, 1), 1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+
+  // Reads what the program writes until the screen holds `wanted` after everything seen before;
+  // false after five seconds without it.
+  bool shows(const std::string& wanted) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+      const std::size_t at = screen.find(wanted, seen_);
+      if (at != std::string::npos) {
+        seen_ = at + wanted.size();
+        return true;
+      }
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 50) > 0) {
+        char buffer[4096];
+        const ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n > 0) screen.append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+  }
+
+  // Waits for the program to end: its wait status, and the terminal's settings then.
+  int end(termios& after) {
+    int status = 0;
+    waitpid(child_, &status, 0);
+    ended_ = true;
+    tcgetattr(slave_, &after);
+    return status;
+  }
+
+  termios before{};
+  std::string screen;
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t child_ = -1;
+  bool ended_ = false;
+  std::size_t seen_ = 0;
+};
+
+TEST(LiveTerminal, KeysAreCheckedAsTheyArePressed) {
+  Terminal t;
+  ASSERT_TRUE(t.started());
+  ASSERT_TRUE(t.shows(shown(u8"の入力\r\n")));
+  t.press("0");
+  ASSERT_TRUE(t.shows(shown(u8"外部文章(i)\r\n")));
+  t.press("b");
+  ASSERT_TRUE(t.shows(shown(u8"押してください\r\n")));
+  t.press("\r");  // Enter answers the ready prompt
+  const auto& sentences = catalogue[11].sentences;
+  const std::string first = text(sentences[0].romaji);
+  ASSERT_TRUE(t.shows(first + "\r\n"));
+  // A wrong key shows its miss line at once, with no Enter pressed; Backspace takes nothing back
+  // and costs nothing; a lone Esc is one miss.
+  t.press(first.substr(0, 8) + "q");
+  ASSERT_TRUE(t.shows(first.substr(0, 8) + "\r\nq miss\r\n" + first.substr(8) + "\r\n"));
+  t.press("\x7f");
+  t.press("\x1b");
+  ASSERT_TRUE(t.shows("^[ miss\r\n" + first.substr(8) + "\r\n"));
+  t.press(first.substr(8));
+  for (std::size_t k = 1; k < sentences.size(); ++k) {
+    ASSERT_TRUE(t.shows(text(sentences[k].romaji) + "\r\n"));
+    t.press(text(sentences[k].romaji));
+  }
+  // 207 keys and two misses, one a second.
+  ASSERT_TRUE(t.shows(shown(u8"時間 3分28秒　速さ 60打/分　正確さ 99.0%\r\n")));
+  ASSERT_TRUE(t.shows(shown(u8"誤入力数2誤入力数0もう一度、練習しますか？(Y/N/M＝間違えた文だけ)")));
+  t.press("m");
+  ASSERT_TRUE(t.shows("m\r\n" + shown(sentences[0].japanese) + "\r\n" + first + "\r\n"));
+  t.press(first);
+  ASSERT_TRUE(t.shows(shown(u8"時間 0分53秒　速さ 61打/分　正確さ 100.0%\r\n")));
+  ASSERT_TRUE(t.shows(shown(u8"もう一度、練習しますか？(Y/N)")));
+  t.press("n");
+  termios after{};
+  const int status = t.end(after);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(same_settings(t.before, after)) << "the terminal is handed back as it was";
+}
+
+// Ctrl-C, or a signal from outside that ends the program: the terminal is handed back first, and
+// the program then ends of that signal, so that the shell sees it.
+TEST(LiveTerminal, TheTerminalIsHandedBackWhateverEndsTheProgram) {
+  struct Case {
+    const char* name;
+    const char* key;  // pressed, or nullptr to send the signal
+    int signal;
+  } cases[] = {
+      {"Ctrl-C", "\x03", SIGINT},   {"Ctrl-\\", "\x1c", SIGQUIT}, {"SIGTERM", nullptr, SIGTERM},
+      {"SIGHUP", nullptr, SIGHUP},  {"Ctrl-D", "\x04", 0},
+  };
+  for (const Case& c : cases) {
+    Terminal t;
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.shows(shown(u8"の入力\r\n"))) << c.name;
+    t.press("0b");
+    ASSERT_TRUE(t.shows(shown(u8"押してください\r\n"))) << c.name;
+    if (c.key != nullptr) {
+      t.press(c.key);
+    } else {
+      kill(t.pid(), c.signal);
+    }
+    termios after{};
+    const int status = t.end(after);
+    if (c.signal != 0) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.name << " " << status;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << " " << status;
+    }
+    EXPECT_TRUE(same_settings(t.before, after)) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace gt
