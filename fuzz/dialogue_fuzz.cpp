@@ -15,6 +15,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+namespace {
+
+// Live practice as a terminal delivers it: each byte that the source holds is waiting already,
+// none comes later; the clock moves a second at each reading.
+class FuzzKeys : public gt::KeyInput {
+ public:
+  bool byte_within(int) override { return false; }
+  long long now_ms() override { return now_ += 1000; }
+  void edit_one_line(bool) override {}
+
+ private:
+  long long now_ = 0;
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static gt::Lessons lessons;
   static gt::LessonLoader loader;
@@ -24,8 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   gt::Console con(&in, &out,
                   size > 0 && (data[size - 1] & 1) != 0 ? gt::ConsoleEncoding::cp932
                                                         : gt::ConsoleEncoding::utf8);
+  // Live practice, shuffled, chosen by another bit.
+  FuzzKeys keys;
+  gt::PracticeSettings settings;
+  if (size > 0 && (data[size - 1] & 2) != 0) {
+    con.set_key_input(&keys);
+    settings.shuffle = true;
+    settings.seed = size;
+  }
   // Returning at all is the first check: the dialogue must end once its input is used up.
-  const gt::MissCounts misses = gt::run_program(con, lessons, loader);
+  const gt::MissCounts misses = gt::run_program(con, lessons, loader, settings);
   // Every miss is one wrong keystroke read, and a keystroke is at least one byte.
   if (misses.romaji < 0 || misses.english < 0 ||
       static_cast<std::size_t>(misses.romaji) + static_cast<std::size_t>(misses.english) > size)

@@ -13,14 +13,20 @@
 namespace gt {
 namespace {
 
-TEST(PlatformWin32, ConsoleCodePagesAreSetAndHandedBack) {
-  // A test run has no console of its own: it gets one here, set to UTF-8 as a learner's might be.
-  const bool allocated = GetConsoleOutputCP() == 0 && AllocConsole();
-  if (GetConsoleOutputCP() == 0) {
-    // CI runs this once in a terminal, where Wine makes a console, and asks for it by name.
+// A test run has no console of its own: it gets one here. CI runs these in a terminal, where
+// Wine makes a console, and asks for one by name.
+bool have_console(bool& allocated) {
+  allocated = GetConsoleOutputCP() == 0 && AllocConsole();
+  return GetConsoleOutputCP() != 0;
+}
+
+TEST(PlatformWin32Console, CodePagesAreSetAndHandedBack) {
+  bool allocated = false;
+  if (!have_console(allocated)) {
     if (std::getenv("GT_REQUIRE_CONSOLE") != nullptr) FAIL() << "no console";
     GTEST_SKIP() << "no console";
   }
+  // Set to UTF-8, as a learner's might be.
   SetConsoleCP(65001);
   SetConsoleOutputCP(65001);
   platform::start();
@@ -29,6 +35,46 @@ TEST(PlatformWin32, ConsoleCodePagesAreSetAndHandedBack) {
   platform::finish();
   EXPECT_EQ(GetConsoleCP(), 65001u);
   EXPECT_EQ(GetConsoleOutputCP(), 65001u);
+  if (allocated) FreeConsole();
+}
+
+// Live practice: no line input and no echo, processed input kept for Ctrl-C; the mode found is
+// handed back by leave_key_input and by the end of the program alike.
+TEST(PlatformWin32Console, InputModeIsSetToKeysAndHandedBack) {
+  bool allocated = false;
+  if (!have_console(allocated)) {
+    if (std::getenv("GT_REQUIRE_CONSOLE") != nullptr) FAIL() << "no console";
+    GTEST_SKIP() << "no console";
+  }
+  const HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                   nullptr);
+  ASSERT_NE(input, INVALID_HANDLE_VALUE);
+  const HANDLE saved = GetStdHandle(STD_INPUT_HANDLE);
+  SetStdHandle(STD_INPUT_HANDLE, input);
+  DWORD found = 0;
+  ASSERT_TRUE(GetConsoleMode(input, &found));
+  ASSERT_TRUE(platform::input_is_terminal());
+  ASSERT_TRUE(platform::enter_key_input());
+  DWORD keys = 0;
+  GetConsoleMode(input, &keys);
+  EXPECT_EQ(keys & (ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT), 0u);
+  EXPECT_NE(keys & ENABLE_PROCESSED_INPUT, 0u);
+  platform::edit_one_line(true);
+  DWORD line = 0;
+  GetConsoleMode(input, &line);
+  EXPECT_EQ(line, found);
+  platform::edit_one_line(false);
+  platform::leave_key_input();
+  DWORD after = 0;
+  GetConsoleMode(input, &after);
+  EXPECT_EQ(after, found);
+  platform::enter_key_input();
+  platform::finish();
+  GetConsoleMode(input, &after);
+  EXPECT_EQ(after, found) << "the end of the program hands the mode back too";
+  SetStdHandle(STD_INPUT_HANDLE, saved);
+  CloseHandle(input);
   if (allocated) FreeConsole();
 }
 
