@@ -11,6 +11,7 @@ letter, a blank or an Enter.
 """
 import os
 import re
+import select
 import subprocess
 import sys
 import tempfile
@@ -95,6 +96,83 @@ def miss_session():
     line = "#" * 80 + "\n"
     lines = line * (MISSES // 80) + "#" * (MISSES % 80) + "\n"
     return f"1\nb\nx\n{lines}{english}\n".encode("ascii")
+
+
+LIVE_KEYS = 5_000
+
+
+def live_session():
+    """Keys for live practice, one press each: mode 2 over key b, every row typed as shown with one
+    wrong key every twenty, 'y' between passes, 'n' at the end. Every key makes the program write
+    (an echo, a miss line, a prompt's answer), so each can be waited for."""
+    rows = catalogue()[KEYS.index("b")]
+    keys = []
+    count = 0
+    while len(keys) < LIVE_KEYS:
+        keys += ["y"] if keys else []
+        keys += ["2", "b", "x"]
+        for romaji, english in rows:
+            for text in (romaji, english):
+                for ch in text:
+                    count += 1
+                    if count % 20 == 0 and ch != " ":
+                        keys.append("#")
+                    keys.append(ch)
+    return keys + ["n"]
+
+
+def drive_live(command, keys):
+    """Runs the command with --live on a pseudo-terminal of its own and presses the keys one at a
+    time, each once the program has answered the one before."""
+    master, slave = os.openpty()
+    # Symbols bound at start, in both sessions alike: otherwise the first call of each library
+    # function in the session of keys pays for its lookup, which the session of no key never does.
+    env = dict(os.environ, LD_BIND_NOW="1")
+    child = subprocess.Popen(command + ["--live"], stdin=slave, stdout=slave,
+                             stderr=subprocess.DEVNULL, start_new_session=True, env=env)
+    os.close(slave)
+
+    def answered(seconds=30):
+        ready, _, _ = select.select([master], [], [], seconds)
+        if not ready:
+            raise RuntimeError("the program gave no answer to a key")
+        while ready:
+            try:
+                os.read(master, 65536)
+            except OSError:
+                return
+            ready, _, _ = select.select([master], [], [], 0.002)
+
+    answered()  # the first prompt
+    for key in keys:
+        os.write(master, key.encode("ascii"))
+        if key != keys[-1] or child.poll() is None:
+            answered()
+    child.wait(timeout=60)
+    os.close(master)
+    if child.returncode != 0:
+        raise subprocess.CalledProcessError(child.returncode, command)
+
+
+def live_measures(program, tmp):
+    """Instructions and write calls per key of live practice, each less a session of no key."""
+    keys = live_session()
+    counts = {}
+    for name, presses in (("keys", keys), ("none", ["\x04"])):
+        out = os.path.join(tmp, "live-callgrind." + name)
+        log = os.path.join(tmp, "live-valgrind." + name)
+        drive_live(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out,
+                    "--log-file=" + log, program], presses)
+        with open(log, encoding="utf-8", errors="replace") as f:
+            instructions_ = int(re.search(r"Collected : (\d+)", f.read()).group(1))
+        drive_live(["valgrind", "--tool=none", "--trace-syscalls=yes", "--log-file=" + log,
+                    program], presses)
+        with open(log, encoding="utf-8", errors="replace") as f:
+            write_calls = len(re.findall(r"sys_write\b", f.read()))
+        counts[name] = (instructions_, write_calls)
+    pressed = len(keys)
+    return ((counts["keys"][0] - counts["none"][0]) / pressed,
+            (counts["keys"][1] - counts["none"][1]) / pressed, pressed)
 
 
 def build():
@@ -202,6 +280,7 @@ def main():
         empty_rss = peak_rss_kib([empty], one_line)
         write_calls = writes([program], full, tmp)
         miss_writes = writes([program], misses, tmp)
+        live_per_key, live_writes_per_key, live_keys = live_measures(program, tmp)
 
     per_key = (program_instr - startup_instr) / keystrokes
     rows = [
@@ -217,6 +296,10 @@ def main():
          f"{write_calls:,} writes in all"),
         (f"Write calls in a session of {MISSES:,} misses", f"{miss_writes:,}",
          "goal: far fewer than one per miss"),
+        (f"Live practice on a pseudo-terminal, {live_keys:,} keys pressed one at a time: "
+         "instructions per key", f"{live_per_key:.1f}", "guard: under 1,000"),
+        ("Live practice: write calls per key", f"{live_writes_per_key:.2f}",
+         "one echo write per key is expected"),
     ]
     lines = ["| Measure | grammar-typing | Baseline |", "|---|---|---|"]
     lines += [f"| {a} | {b} | {c} |" for a, b, c in rows]

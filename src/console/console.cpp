@@ -44,6 +44,12 @@ void Console::write(const char* bytes, std::size_t n) {
   if (!output_broken_ && out_->sputn(bytes, count) != count) output_broken_ = true;
 }
 
+void Console::write(char c) {
+  if (!output_broken_ && out_->sputc(c) == std::streambuf::traits_type::eof()) {
+    output_broken_ = true;
+  }
+}
+
 void Console::flush() {
   if (!output_broken_ && out_->pubsync() == -1) output_broken_ = true;
 }
@@ -156,7 +162,7 @@ void write_single(Console& con, unsigned char b) {
 
 void write_text(Console& con, const char* text) { con.write(text, std::strlen(text)); }
 
-void write_char(Console& con, char c) { con.write(&c, 1); }
+void write_char(Console& con, char c) { con.write(c); }
 
 void write_number(Console& con, int value) {
   char digits[16];

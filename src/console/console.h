@@ -98,6 +98,7 @@ class Console {
 
   // Appends bytes to standard output; dropped once the output is broken.
   void write(const char* bytes, std::size_t n);
+  void write(char c);
   // Hands every byte written so far to the console.
   void flush();
   // A write was refused: final, every later write is dropped.

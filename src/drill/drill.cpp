@@ -129,6 +129,9 @@ bool holds_blank_here(const Echo& echo, const char* rest) {
 bool drill_live(Console& con, const char* row, Target& target, int& counter, KeyTally& tally) {
   KeyInput& keys = *con.key_input();
   Echo echo{con, row};
+  bool row_has_blank = false;
+  for (const char* p = row; *p != '\0'; ++p)
+    row_has_blank |= is_blank(static_cast<unsigned char>(*p));
   bool hinted = false;
   auto timed = [&] {
     const long long now = keys.now_ms();
@@ -153,9 +156,10 @@ bool drill_live(Console& con, const char* row, Target& target, int& counter, Key
       continue;
     }
     timed();
-    const char* before = target.rest();
+    // Where the key lands, for the blanks before it; a row without blanks has none to echo.
+    const char* before = row_has_blank ? target.rest() : nullptr;
     if (key.kind == KeyKind::single && target.feed(key.bytes[0])) {
-      echo.blanks_up_to(before);
+      if (before != nullptr) echo.blanks_up_to(before);
       echo.key(key.bytes[0]);
       ++tally.keys;
     } else {

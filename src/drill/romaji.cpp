@@ -163,6 +163,7 @@ KanaMatch longest_kana(const char* p, int left, bool after_small_tsu) {
     for (int pair = lines.first_pair[k]; pair >= 0; pair = lines.next_pair[pair]) {
       for (const char* second : table[lines.second_half[pair]].spellings) {
         if (second == nullptr) break;
+        if (n >= left || second[0] != p[n]) continue;  // most rows write a pair as one syllable
         const int m = begins_with(p + n, left - n, second);
         if (m > 0) keep_longest(best, pair, n + m);
       }
@@ -244,7 +245,7 @@ struct SpellingList {
     RomajiSpelling& next = count < capacity ? out[count] : beyond_capacity;
     if (!join(next, a, b)) return;
     for (int i = 0; i < count && i < capacity; ++i) {
-      if (std::strcmp(out[i].text, next.text) == 0) return;
+      if (out[i].text[0] == next.text[0] && std::strcmp(out[i].text, next.text) == 0) return;
     }
     ++count;
   }
