@@ -368,3 +368,37 @@ TEST(Files, TheProgramsOwnStreamsAreRefused) {
 
 }  // namespace
 }  // namespace gt
+
+namespace gt {
+namespace {
+
+// The log's offset from UTC, from the local and UTC breakdowns of one moment.
+TEST(LocalTime, OffsetFromTheTwoBreakdowns) {
+  auto moment = [](int year, int yday, int hour, int minute) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_yday = yday;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    return t;
+  };
+  struct Case {
+    const char* name;
+    std::tm local;
+    std::tm utc;
+    int offset;
+  } cases[] = {
+      {"Tokyo", moment(2026, 346, 9, 0), moment(2026, 346, 0, 0), 540},
+      {"Tokyo on New Year's morning", moment(2027, 0, 8, 0), moment(2026, 364, 23, 0), 540},
+      {"New York the evening before", moment(2026, 346, 19, 0), moment(2026, 347, 0, 0), -300},
+      {"India", moment(2026, 10, 5, 30), moment(2026, 10, 0, 0), 330},
+      {"Newfoundland", moment(2026, 9, 20, 30), moment(2026, 10, 0, 0), -210},
+      {"UTC", moment(2026, 10, 12, 0), moment(2026, 10, 12, 0), 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::local_time_of(c.local, c.utc).utc_offset_minutes, c.offset) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace gt

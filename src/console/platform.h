@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ctime>
 
 namespace gt::platform {
 
@@ -69,6 +70,18 @@ struct LocalTime {
   int utc_offset_minutes;
 };
 LocalTime local_time();
+
+// The same moment as the platform breaks it down in local time and in UTC: the offset comes from
+// the two themselves (days apart, at most one, then hours and minutes), so that no time zone name
+// or %z is relied on.
+inline LocalTime local_time_of(const std::tm& local, const std::tm& utc) {
+  const int day_difference = local.tm_year != utc.tm_year ? (local.tm_year > utc.tm_year ? 1 : -1)
+                                                          : local.tm_yday - utc.tm_yday;
+  const int offset =
+      day_difference * 24 * 60 + (local.tm_hour - utc.tm_hour) * 60 + (local.tm_min - utc.tm_min);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+          local.tm_min,         local.tm_sec,     offset};
+}
 
 // A seed for the shuffled order: differs from run to run.
 unsigned long long random_seed();

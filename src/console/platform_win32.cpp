@@ -257,12 +257,7 @@ LocalTime local_time() {
   tm utc{};
   _localtime64_s(&local, &now);
   _gmtime64_s(&utc, &now);
-  const int day_difference = local.tm_year != utc.tm_year ? (local.tm_year > utc.tm_year ? 1 : -1)
-                                                          : local.tm_yday - utc.tm_yday;
-  const int offset =
-      day_difference * 24 * 60 + (local.tm_hour - utc.tm_hour) * 60 + (local.tm_min - utc.tm_min);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-          local.tm_min,         local.tm_sec,     offset};
+  return local_time_of(local, utc);
 }
 
 unsigned long long random_seed() {
