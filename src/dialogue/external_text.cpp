@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "console/files.h"
+#include "corpus/lesson_encoding.h"
 #include "corpus/library.h"
 #include "dialogue/texts.h"
 #include "encoding/cp932.h"
@@ -48,7 +49,8 @@ void write_name(Console& con, const char* name) {
 }
 
 void report(Console& con, LessonLoader& loader, const LessonResult& result) {
-  if (result.fault != LessonFault::name_too_long) {
+  // A name the program does not take is not repeated: it is the fault.
+  if (result.fault != LessonFault::name_too_long && result.fault != LessonFault::nul_in_name) {
     write_text(con, texts::file_open.c_str());
     write_name(con, loader.name);
     write_text(con, texts::file_close.c_str());
@@ -91,11 +93,25 @@ void unquote(char* name, ConsoleEncoding encoding) {
 #endif
 }
 
-// Opens the named file, or else the library lesson of that name, then reads and parses it.
+// read_line ends what it stores with a NUL, so a NUL typed in the name (Ctrl-@) would cut it
+// short unseen. The buffer is filled with another byte before: the NUL read_line writes is then the
+// last one in it (behind it stand only the blanks it dropped and this fill), and any NUL before
+// that one was typed.
+constexpr char unwritten = '\xFF';
+
+bool holds_typed_nul(const char* buffer, std::size_t size) {
+  std::size_t end = size;  // just past the last NUL
+  while (end > 0 && buffer[end - 1] != '\0') --end;
+  return end > 1 && std::memchr(buffer, '\0', end - 1) != nullptr;
+}
+
+// Opens the named file, or else the library lesson of that name, then reads and parses it. A file
+// or folder of the name that cannot be read is the learner's own, and is reported as such: never
+// silently replaced by a lesson of the library.
 LessonResult load_file(Lessons& lessons, LessonLoader& loader) {
   File file;
   const platform::Refusal refusal = file.open(loader.name);
-  if (!file.is_open()) {
+  if (refusal == platform::Refusal::not_found) {
     if (const char* lesson = library_lesson(loader.name); lesson != nullptr) {
       char file_name[64] = {};
       std::strncat(file_name, lesson, sizeof file_name - 5);
@@ -112,6 +128,7 @@ LessonResult load_file(Lessons& lessons, LessonLoader& loader) {
     case platform::Refusal::own_stream:
       return {LessonFault::own_stream, 0, 0};
     case platform::Refusal::none:
+    case platform::Refusal::not_found:
     case platform::Refusal::cannot_open:
       break;
   }
@@ -147,31 +164,41 @@ void list_library(Console& con, const LessonLoader& loader) {
 }  // namespace
 
 // Reading stops after the most a lesson can hold, so that a file that never ends is refused
-// rather than read for ever; a read error is a fault of its own, never a shorter file.
+// rather than read for ever, unless its data has ended before (a 0x1A character: what follows is
+// no part of it). A read error before the data's end is a fault of its own, never a shorter file.
 LessonResult read_lesson(File& file, Lessons& lessons, LessonLoader& loader) {
   std::size_t n = 0;
   for (int c = file.read_byte(); c != end_of_input; c = file.read_byte()) {
-    if (n == max_lesson_bytes) return {LessonFault::too_large, 0, 0};
+    if (n == max_lesson_bytes) {
+      if (lesson_data_end(loader.bytes, n) == n) return {LessonFault::too_large, 0, 0};
+      return parse_lesson(loader.bytes, n, lessons);
+    }
     loader.bytes[n++] = static_cast<char>(c);
   }
-  if (file.read_error()) return {LessonFault::read_error, line_of(loader.bytes, n), 0};
+  if (file.read_error() && lesson_data_end(loader.bytes, n) == n) {
+    return {LessonFault::read_error, line_of(loader.bytes, n), 0};
+  }
   return parse_lesson(loader.bytes, n, lessons);
 }
 
 bool load_external_text(Console& con, Lessons& lessons, LessonLoader& loader) {
   list_library(con, loader);
   write_text(con, texts::file_prompt.c_str());
+  std::memset(loader.name, unwritten, sizeof loader.name);
   bool too_long = false;
   if (!read_line(con, loader.name, name_capacity, too_long)) return false;
+  const bool nul = holds_typed_nul(loader.name, sizeof loader.name);
   // Until the whole file has proved sound, the category holds nothing.
   lessons.model[external_category][0][0] = '\0';
   LessonResult result{LessonFault::none, 0, 0};
-  if (too_long) {
-    result.fault = LessonFault::name_too_long;
-  } else {
+  if (!too_long && nul) {
+    result.fault = LessonFault::nul_in_name;
+  } else if (!too_long) {
     unquote(loader.name, con.encoding());
-    result = load_file(lessons, loader);
+    too_long = std::strlen(loader.name) > static_cast<std::size_t>(platform::max_name_bytes);
+    if (!too_long) result = load_file(lessons, loader);
   }
+  if (too_long) result.fault = LessonFault::name_too_long;
   if (result.fault != LessonFault::none) report(con, loader, result);
   return true;
 }
