@@ -106,7 +106,9 @@ TEST(Utf16, CharactersAndWhatIsNone) {
   for (const Case& c : cases) {
     const Utf16Char got = next_utf16(c.bytes.data(), c.bytes.size(), c.big_endian);
     EXPECT_EQ(got.length, c.length) << c.name;
-    if (c.length > 0) EXPECT_EQ(got.cp, c.cp) << c.name;
+    if (c.length > 0) {
+      EXPECT_EQ(got.cp, c.cp) << c.name;
+    }
   }
 }
 
