@@ -99,9 +99,9 @@ TEST(EndToEnd, EndsCleanlyWhateverItIsGiven) {
   lesson("not utf-8 name", folder + "/caf\xE9.txt");
   lesson("folder named as a lesson", "passive");
   lesson("nul in the name", std::string("passive\0junk", 12));
-  dir.write("typed U+0080", "0ix" + folder +
-                                "/a.txt\n\xC2\x80"
-                                "a\nn");
+  // U+0080, which code page 932 holds as the byte 0x80; a code page 932 console types 0x80 itself.
+  const std::string u0080 = GT_OUTPUT_UTF8 ? "\xC2\x80" : "\x80";
+  dir.write("typed U+0080", "0ix" + folder + "/a.txt\n" + u0080 + "a\nn");
 
   const std::string opening = shown(test::opening_utf8 + u8"\n");
   const std::string result = shown(u8"誤入力数0誤入力数0もう一度、練習しますか？(Y/N)");
@@ -158,7 +158,9 @@ TEST(EndToEnd, EndsCleanlyWhateverItIsGiven) {
       {"a NUL typed in the name", "program < 'nul in the name' > out", 0,
        fault(u8":ファイル名にＮＵＬ文字があります。\n"), ""},
       {"U+0080 typed at a drill", "program < 'typed U+0080' > out", 0,
-       shown(u8"a\na\n〓 miss\na\n\n誤入力数1誤入力数0もう一度、練習しますか？(Y/N)"), ""},
+       shown(std::u8string(GT_OUTPUT_UTF8 ? u8"a\na\n〓" : u8"a\na\n\\x80") +
+             u8" miss\na\n\n誤入力数1誤入力数0もう一度、練習しますか？(Y/N)"),
+       ""},
   };
   for (const Case& c : cases) {
     std::string command = c.command;
