@@ -190,15 +190,18 @@ bool load_external_text(Console& con, Lessons& lessons, LessonLoader& loader) {
   const bool nul = holds_typed_nul(loader.name, sizeof loader.name);
   // Until the whole file has proved sound, the category holds nothing.
   lessons.model[external_category][0][0] = '\0';
-  LessonResult result{LessonFault::none, 0, 0};
-  if (!too_long && nul) {
-    result.fault = LessonFault::nul_in_name;
-  } else if (!too_long) {
+  if (!too_long && !nul) {
     unquote(loader.name, con.encoding());
     too_long = std::strlen(loader.name) > static_cast<std::size_t>(platform::max_name_bytes);
-    if (!too_long) result = load_file(lessons, loader);
   }
-  if (too_long) result.fault = LessonFault::name_too_long;
+  LessonResult result{LessonFault::none, 0, 0};
+  if (too_long) {
+    result.fault = LessonFault::name_too_long;
+  } else if (nul) {
+    result.fault = LessonFault::nul_in_name;
+  } else {
+    result = load_file(lessons, loader);
+  }
   if (result.fault != LessonFault::none) report(con, loader, result);
   return true;
 }
