@@ -125,6 +125,9 @@ TEST(ReadKeystroke, WhatOneKeySendsIsOneKeystroke) {
       {"a sequence ends after 16 bytes", utf8, "\x1b[" + std::string(20, '1') + "~",
        u8"^[[11111111111111|1|1|1|1|1|1|~"},
       {"BEL, DEL, NUL, US", utf8, std::string("\x07\x7f\0\x1f", 4), u8"^G|^?|^@|^_"},
+      // Code page 932 holds U+0080 as 0x80: written so, it would reach the terminal as C1.
+      {"U+0080 and U+009F, alone and with Alt", utf8, "\xC2\x80\xC2\x9F\x1b\xC2\x80",
+       u8"〓|〓|^[〓"},
       {"、 and 。 are no blanks", utf8, "\xE3\x80\x81\xE3\x80\x82", u8"、*|。*"},
       {"full-width letter", cp932, "\x82\x72", u8"Ｓ*"},
       {"katakana whose trail byte is A", cp932, "\x83\x41", u8"ア*"},
@@ -203,14 +206,19 @@ TEST(ReadLine, TakesTheRestOfTheLineTrimmed) {
       {"a trail byte like a blank byte stays", cp932, "\x95\x5C\x81\x40\n", "\x95\x5C", ""},
       {"no line end before the input ends", utf8, "name", "name", ""},
       {"nothing of the line is left", utf8, "a.txt 3 b\n y", "a.txt 3 b", "y"},
+      {"a NUL is kept, and counted", utf8, std::string("pa\0ss \n", 7), std::string("pa\0ss", 5),
+       ""},
   };
   for (const Case& c : cases) {
     FakeConsole fake(c.input);
     fake.con.set_encoding(c.encoding);
     char line[32];
     bool too_long = true;
-    ASSERT_TRUE(read_line(fake.con, line, sizeof line, too_long)) << c.name;
-    EXPECT_EQ(test::hex(line), test::hex(c.line)) << c.name;
+    int length = -1;
+    ASSERT_TRUE(read_line(fake.con, line, sizeof line, length, too_long)) << c.name;
+    EXPECT_EQ(test::hex(std::string(line, static_cast<std::size_t>(length))), test::hex(c.line))
+        << c.name;
+    EXPECT_EQ(line[length], '\0') << c.name;
     EXPECT_FALSE(too_long) << c.name;
     std::string next;
     for (char v; read_nonblank(fake.con, v);) next.push_back(v);
@@ -222,13 +230,14 @@ TEST(ReadLine, TooLongAndEnded) {
   FakeConsole fake(std::string(40, 'a') + "\nx");
   char line[20];
   bool too_long = false;
-  ASSERT_TRUE(read_line(fake.con, line, sizeof line, too_long));
+  int length = 0;
+  ASSERT_TRUE(read_line(fake.con, line, sizeof line, length, too_long));
   EXPECT_TRUE(too_long);
   EXPECT_EQ(std::string(line), std::string(19, 'a'));
   char v = '?';
   ASSERT_TRUE(read_nonblank(fake.con, v)) << "the rest of the long line is gone";
   EXPECT_EQ(v, 'x');
-  EXPECT_FALSE(read_line(fake.con, line, sizeof line, too_long));
+  EXPECT_FALSE(read_line(fake.con, line, sizeof line, length, too_long));
   EXPECT_STREQ(line, "");
   EXPECT_FALSE(read_nonblank(fake.con, v));
   EXPECT_EQ(v, 'x');
@@ -278,7 +287,24 @@ std::string read_file_bytes(const std::string& path) {
   return got;
 }
 
-TEST(Files, TextModeRules) {
+// Every byte a file gives read as standard input is, in text mode.
+std::string read_in_text_mode(const std::string& path) {
+  platform::Refusal refusal = platform::Refusal::none;
+  const int fd = platform::open_for_reading(path.c_str(), refusal);
+  if (fd < 0) return "<null>";
+  FdInput input;
+  input.attach(fd);
+  std::string got;
+  for (auto c = input.sbumpc(); c != std::streambuf::traits_type::eof(); c = input.sbumpc())
+    got.push_back(static_cast<char>(c));
+  EXPECT_EQ(input.sbumpc(), std::streambuf::traits_type::eof()) << "end not sticky";
+  platform::close(fd);
+  return got;
+}
+
+// Standard input is read in text mode; a lesson file as it is stored, since its encoding is judged
+// before the same rules apply to its text (in UTF-16, 会 is the bytes 4F 1A).
+TEST(Files, TextModeForStandardInputEveryByteForALessonFile) {
   test::TempDir dir;
   const std::string chunk_edge = std::string(4095, 'x') + "\r\ny";  // CR ends the first read
   struct Case {
@@ -303,10 +329,12 @@ TEST(Files, TextModeRules) {
       {"bytes from 0x80 up", std::string("\x95\x5c\xff\x00", 4),
        std::string("\x95\x5c\xff\x00", 4)},
       {"CR LF across two reads", chunk_edge, std::string(4095, 'x') + "\ny"},
+      {"会 in UTF-16", "\xFF\xFE\x1A\x4F\r\x00\n\x00", "\xFF\xFE"},
   };
   for (const Case& c : cases) {
     const std::string path = dir.write("f.txt", c.bytes);
-    EXPECT_EQ(test::hex(read_file_bytes(path)), test::hex(c.delivered)) << c.name;
+    EXPECT_EQ(test::hex(read_in_text_mode(path)), test::hex(c.delivered)) << c.name;
+    EXPECT_EQ(read_file_bytes(path), c.bytes) << c.name << ", read as a lesson file";
   }
 }
 
@@ -316,6 +344,10 @@ TEST(Files, WhatOpensAndWhatIsRefused) {
   test::TempDir dir;
   const std::string file = dir.write("lesson.txt", "x");
   const std::string missing = dir.path() + "/missing.txt";
+#ifndef _WIN32
+  const std::string loop = dir.path() + "/loop.txt";
+  ASSERT_EQ(symlink(loop.c_str(), loop.c_str()), 0);
+#endif
   using platform::Refusal;
   struct Case {
     const char* name;
@@ -323,12 +355,17 @@ TEST(Files, WhatOpensAndWhatIsRefused) {
     Refusal refusal;
   } cases[] = {
       {"a regular file", file, Refusal::none},
-      {"no such file", missing, Refusal::cannot_open},
+      {"no such file", missing, Refusal::not_found},
+      {"no such folder", dir.path() + "/missing/lesson.txt", Refusal::not_found},
       {"an empty name", "", Refusal::cannot_open},
       {"a directory", dir.path(), Refusal::not_a_file},
 #ifndef _WIN32
       {"a device", "/dev/null", Refusal::not_a_file},
       {"a device that never ends", "/dev/zero", Refusal::not_a_file},
+      // Names that name something, which cannot be opened (even as root, unlike a file without
+      // permission).
+      {"a link to itself", loop, Refusal::cannot_open},
+      {"a name the system takes for no file", std::string(300, 'n'), Refusal::cannot_open},
 #endif
   };
   for (const Case& c : cases) {

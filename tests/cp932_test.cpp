@@ -86,6 +86,32 @@ TEST(Cp932, Utf8ToCp932) {
   }
 }
 
+TEST(Utf16, CharactersAndWhatIsNone) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool big_endian;
+    char32_t cp;
+    int length;
+  } cases[] = {
+      {"a kanji whose low byte is 0x1A", "\x1A\x4F", false, U'会', 2},
+      {"the same, big-endian", "\x4F\x1A", true, U'会', 2},
+      {"a surrogate pair", "\x42\xD8\xB7\xDF", false, U'𠮷', 4},
+      {"the last code point", "\xDB\xFF\xDF\xFF", true, 0x10FFFF, 4},
+      {"a high surrogate before a letter", std::string("\xD8\x00\x00\x61", 4), true, 0, 0},
+      {"a high surrogate at the end", std::string("\x00\xD8", 2), false, 0, 0},
+      {"a low surrogate alone", std::string("\x00\xDC\x61\x00", 4), false, 0, 0},
+      {"half a code unit", "\x61", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const Utf16Char got = next_utf16(c.bytes.data(), c.bytes.size(), c.big_endian);
+    EXPECT_EQ(got.length, c.length) << c.name;
+    if (c.length > 0) {
+      EXPECT_EQ(got.cp, c.cp) << c.name;
+    }
+  }
+}
+
 // The wide form of a typed name, for Windows' wide-character file functions.
 TEST(Cp932, ToUtf16) {
   struct Case {

@@ -8,12 +8,12 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <vector>
-#include <sstream>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,6 +80,8 @@ TEST(EndToEnd, EndsCleanlyWhateverItIsGiven) {
   dir.write("mixed.txt", "\xE5\xBD\xBC\xE3\x81\xAF\n; \xE3\x81\n\xE3\x81\x82\n;\nA\n");
   dir.write("euc.txt", "\xA4\xA2\xB4\xC1\n;\na\n;\nA\n");
   dir.write("cp932.txt", "\x82\xA0\n;\xFF\na\n;\nA\n");
+  dir.write("a.txt", "a\n;\na\n;\nA\n");
+  std::filesystem::create_directory(folder + "/passive");  // the learner's, named as a lesson
   // A line of input for each: the session that names the lesson file, then the retry answer.
   auto lesson = [&](const std::string& name, const std::string& file) {
     dir.write(name, "0ix" + file + "\na n");
@@ -97,6 +99,11 @@ TEST(EndToEnd, EndsCleanlyWhateverItIsGiven) {
   lesson("own output", "/dev/stdout");
   lesson("own output by descriptor", "/proc/self/fd/1");
   lesson("not utf-8 name", folder + "/caf\xE9.txt");
+  lesson("folder named as a lesson", "passive");
+  lesson("nul in the name", std::string("passive\0junk", 12));
+  // U+0080, which code page 932 holds as the byte 0x80; a code page 932 console types 0x80 itself.
+  const std::string u0080 = GT_OUTPUT_UTF8 ? "\xC2\x80" : "\x80";
+  dir.write("typed U+0080", "0ix" + folder + "/a.txt\n" + u0080 + "a\nn");
 
   const std::string opening = shown(test::opening_utf8 + u8"\n");
   const std::string result = shown(u8"誤入力数0誤入力数0もう一度、練習しますか？(Y/N)");
@@ -147,6 +154,15 @@ TEST(EndToEnd, EndsCleanlyWhateverItIsGiven) {
        ""},
       {"a name that is no UTF-8", "program < 'not utf-8 name' > out", 0,
        "/caf\\xE9.txt" + fault(u8"」：開けません。\n"), ""},
+      {"a folder named as a library lesson", "program < 'folder named as a lesson' > out", 0,
+       fault(u8"ファイル「passive」：ファイルではありません。フォルダーや装置は読めません。\n"),
+       ""},
+      {"a NUL typed in the name", "program < 'nul in the name' > out", 0,
+       fault(u8":ファイル名にＮＵＬ文字があります。\n"), ""},
+      {"U+0080 typed at a drill", "program < 'typed U+0080' > out", 0,
+       shown(std::u8string(GT_OUTPUT_UTF8 ? u8"a\na\n〓" : u8"a\na\n\\x80") +
+             u8" miss\na\n\n誤入力数1誤入力数0もう一度、練習しますか？(Y/N)"),
+       ""},
   };
   for (const Case& c : cases) {
     std::string command = c.command;
@@ -173,6 +189,11 @@ TEST(EndToEnd, EndsCleanlyWhateverItIsGiven) {
                                              32)),
               std::string::npos)
         << c.name << ": a control byte reached the terminal";
+    for (std::size_t k = text.find('\xC2'); k != std::string::npos; k = text.find('\xC2', k + 1)) {
+      EXPECT_FALSE(GT_OUTPUT_UTF8 && k + 1 < text.size() &&
+                   static_cast<unsigned char>(text[k + 1]) <= 0x9F)
+          << c.name << ": a C1 control reached the terminal";
+    }
     if (c.ending.empty()) continue;
     EXPECT_TRUE(text.size() >= c.ending.size() &&
                 text.compare(text.size() - c.ending.size(), c.ending.size(), c.ending) == 0)
@@ -200,6 +221,33 @@ TEST(EndToEnd, AnInstalledTreeFindsItsLibraryWhereverItIsMoved) {
   EXPECT_NE(out.find(shown(u8"ファイル名を入れて下さい。:この部屋は毎日掃除される。\n")),
             std::string::npos)
       << out;
+}
+
+// The learner's own lesson file that cannot be read is reported, never replaced by the library's
+// lesson of the same name. Root reads any file, so as root the program runs as nobody (setpriv,
+// from util-linux).
+TEST(EndToEnd, AnUnreadableFileIsReportedNotReplacedByTheLibrary) {
+  std::string as_nobody;
+  if (geteuid() == 0) {
+    as_nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    if (std::system((as_nobody + "true > /dev/null 2>&1").c_str()) != 0) {
+      GTEST_SKIP() << "run as root, and setpriv cannot drop to an unprivileged user here";
+    }
+  }
+  test::TempDir dir;
+  const std::string file = dir.write("passive.txt", "x\n;\nx\n;\nX\n");
+  ASSERT_EQ(chmod(file.c_str(), 0), 0);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  dir.write("in", "0ixpassive.txt\nn");
+  const std::string run =
+      "cd '" + dir.path() + "' && " + as_nobody + "'" GT_PROGRAM_PATH "' < in > out";
+  ASSERT_EQ(std::system(run.c_str()), 0);
+  const std::string out = test::read_whole(dir.path() + "/out");
+  EXPECT_NE(out.find(shown(u8"ファイル名を入れて下さい。:ファイル「passive.txt」：開けません。\n")),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find(shown(u8"この部屋は毎日掃除される。")), std::string::npos)
+      << "the library's lesson passive was drilled";
 }
 
 // Standard input and output left non-blocking by another program, over a pipe and over a socket
@@ -262,8 +310,8 @@ TEST(EndToEnd, CommandLines) {
   test::TempDir dir;
   dir.write("pass", "3bxn");
   dir.write("file", "x");
-  const std::string see_help = shown(u8"使い方は grammar-typing --help で見られます") +
-                               " (see grammar-typing --help).\n";
+  const std::string see_help =
+      shown(u8"使い方は grammar-typing --help で見られます") + " (see grammar-typing --help).\n";
   struct Case {
     const char* name;
     std::string arguments;
@@ -283,14 +331,13 @@ TEST(EndToEnd, CommandLines) {
       {"a log under a regular file", "--log file/log.tsv", 2, "",
        shown(u8"grammar-typing: 記録ファイルを開けません") +
            " (cannot open the log file): file/log.tsv\n"},
-      {"a log that cannot be written", "--log /dev/full", 1,
-       shown(test::opening_utf8),
+      {"a log that cannot be written", "--log /dev/full", 1, shown(test::opening_utf8),
        shown(u8"grammar-typing: 記録ファイルに書き込めませんでした") +
            " (could not write the log file): /dev/full\n"},
   };
   for (const Case& c : cases) {
-    const std::string command = "cd '" + dir.path() + "' && '" GT_PROGRAM_PATH "' " +
-                                c.arguments + " < pass > out 2> err";
+    const std::string command =
+        "cd '" + dir.path() + "' && '" GT_PROGRAM_PATH "' " + c.arguments + " < pass > out 2> err";
     const int raw = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status) << c.name;
     const std::string out = test::read_whole(dir.path() + "/out");

@@ -25,6 +25,8 @@ using test::good_utf8;
 using test::read_whole;
 using test::sjis;
 
+std::string utf8(const std::u8string& text) { return std::string(text.begin(), text.end()); }
+
 const std::string prompt = sjis(u8"ファイル名を入れて下さい。:");
 
 struct Load {
@@ -89,27 +91,46 @@ TEST(LoadExternalText, NamesAsTypedOrPasted) {
   }
 }
 
-TEST(LoadExternalText, ReadsInTextMode) {
+// The text-mode rules apply to the text, once its encoding is known: in UTF-16 a character can
+// hold the byte 0x1A (会 4F1A) or 0x0D (不 4E0D). Past the 0x1A that ends the data, more than a
+// lesson can hold is no fault.
+TEST(LoadExternalText, ReadsInTextModeOnceDecoded) {
+  const std::string japanese = utf8(u8"会多通不上");
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string japanese;
+  } files[] = {
+      {"code page 932 with junk after 0x1A",
+       "a\r\n;\r\nb\r\n;\r\nB\r\n\x1a"
+       "garbage\n;\n",
+       "a"},
+      {"UTF-16", test::utf16(japanese + "\r\n;\r\nb\r\n;\r\nB\r\n", false), sjis(u8"会多通不上")},
+      {"UTF-8 with more than a lesson after 0x1A",
+       "a\n;\nb\n;\nB\n\x1a" + std::string(max_lesson_bytes, '\xFF'), "a"},
+  };
   test::TempDir dir;
-  const std::string path = dir.write("a.txt",
-                                     "a\r\n;\r\nb\r\n;\r\nB\r\n\x1a"
-                                     "garbage\n;\n");
-  auto lessons = std::make_unique<Lessons>();
-  EXPECT_EQ(load(path, *lessons).output, prompt);
-  EXPECT_STREQ(lessons->model[external_category][0], "a");
-  EXPECT_STREQ(lessons->english[external_category][0], "B");
+  for (const auto& file : files) {
+    const std::string path = dir.write("a.txt", file.bytes);
+    auto lessons = std::make_unique<Lessons>();
+    EXPECT_EQ(load(path, *lessons).output, prompt) << file.name;
+    EXPECT_EQ(lessons->model[external_category][0], file.japanese) << file.name;
+    EXPECT_STREQ(lessons->english[external_category][0], "B") << file.name;
+    EXPECT_EQ(category_size(*lessons, external_category), 1) << file.name;
+  }
 }
 
 TEST(LoadExternalText, TheLargestLessonLoads) {
-  // Every line as long as it may be: 99 half-width katakana (297 bytes of UTF-8) for a Japanese
-  // row, 99 bytes for the others, and labels of 99 half-width katakana.
+  // Every line as long as it may be: 99 half-width katakana (297 bytes of UTF-8) in every row and
+  // label, the romaji and English rows aside, which hold 99 bytes of ASCII; every line ends in
+  // CR LF.
   std::string katakana;
   for (int k = 0; k < max_text_bytes; ++k) katakana += "\xEF\xBD\xB1";  // ｱ
   std::string bytes = "\xEF\xBB\xBF";
   for (int block = 0; block < 3; ++block) {
     for (int r = 0; r < model_rows; ++r)
-      bytes += (block == 0 ? katakana : std::string(max_text_bytes, 'a')) + "\n";
-    bytes += ";" + katakana.substr(3) + "\n";
+      bytes += (block == 0 ? katakana : std::string(max_text_bytes, 'a')) + "\r\n";
+    bytes += ";" + katakana.substr(3) + "\r\n";
   }
   test::TempDir dir;
   const std::string path = dir.write("largest.txt", bytes);
@@ -136,6 +157,10 @@ TEST(LoadExternalText, FaultsAreReportedInOneLine) {
   const std::string bad = dir.write("bad.txt", "a\nb\n;\na\n;\nA\nB\n");
   const std::string missing = dir.path() + "/missing.txt";
   const std::string too_long(name_capacity + 10, 'n');
+  // The longest name the program takes, and one byte more, in quotes and blanks.
+  const std::string longest =
+      dir.path() + "/" + std::string(platform::max_name_bytes - dir.path().size() - 1, 'n');
+  const std::string over = longest + "n";
   const std::string huge = dir.write("huge.txt", std::string(max_lesson_bytes + 1, 'x'));
   struct Case {
     const char* name;
@@ -169,6 +194,17 @@ TEST(LoadExternalText, FaultsAreReportedInOneLine) {
        sjis(u8"ファイル「") + dir.path() + sjis(u8"/レ.txt」：開けません。\n"), ""},
       {"name too long: the rest of its line is dropped", too_long + " 3\n4",
        sjis(u8"ファイル名が長すぎます。\n"), "4"},
+      {"the longest name, its quotes and blanks aside", "  '" + longest + "'  ",
+       sjis(u8"ファイル「") + longest + sjis(u8"」：開けません。\n"), ""},
+      {"a name one byte longer", "  '" + over + "'  ", sjis(u8"ファイル名が長すぎます。\n"), ""},
+      // A NUL typed in the name (Ctrl-@) is never taken for its end.
+      {"a NUL in the name", std::string("passive\0junk\n5", 14),
+       sjis(u8"ファイル名にＮＵＬ文字があります。\n"), "5"},
+      {"a NUL at the end of the name", std::string("passive\0", 8),
+       sjis(u8"ファイル名にＮＵＬ文字があります。\n"), ""},
+      {"a NUL before blanks", std::string("passive\0  \t", 11),
+       sjis(u8"ファイル名にＮＵＬ文字があります。\n"), ""},
+      {"a NUL alone", std::string("\0", 1), sjis(u8"ファイル名にＮＵＬ文字があります。\n"), ""},
   };
   for (const Case& c : cases) {
     auto lessons = std::make_unique<Lessons>();
@@ -247,12 +283,16 @@ TEST(LoadExternalText, TheLibraryIsListedAboveThePrompt) {
       << "without a library, no list, and a lesson name is just a name";
 }
 
-// A name that names a file as given is that file; otherwise a library lesson's name is that
-// lesson; otherwise today's fault.
+// A name that names anything that exists is that, and a fault if it is no lesson file; only a name
+// that names nothing at all may be a library lesson's.
 TEST(LoadExternalText, AFileAsGivenComesBeforeTheLibrary) {
   test::TempDir dir;
   dir.write("passive", "x\n;\nx\n;\nX\n");
   std::filesystem::create_directory(dir.path() + "/emphasis");
+#ifndef _WIN32
+  // A file that cannot be opened, even by root: a link to itself.
+  ASSERT_EQ(symlink("articles.txt", (dir.path() + "/articles.txt").c_str()), 0);
+#endif
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
   const std::string list_and_prompt = load("", *std::make_unique<Lessons>(), source_library).output;
@@ -264,7 +304,12 @@ TEST(LoadExternalText, AFileAsGivenComesBeforeTheLibrary) {
       {"passive", 1, u8""},  // the file in the current folder
       {"passive.txt", 18, u8""},
       {"Modals", 24, u8""},
-      {"emphasis", 18, u8""},  // a folder of that name is no lesson file
+      {"emphasis", 0,
+       u8"ファイル「emphasis」：ファイルではありません。フォルダーや装置は読めません。\n"},
+#ifndef _WIN32
+      {"articles.txt", 0, u8"ファイル「articles.txt」：開けません。\n"},
+#endif
+      {"articles", 18, u8""},
       {"./modals", 0, u8"ファイル「./modals」：開けません。\n"},
       {"nothing", 0, u8"ファイル「nothing」：開けません。\n"},
   };

@@ -4,6 +4,9 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
+
+#include "corpus/lesson_encoding.h"
 
 #include "test_support.h"
 
@@ -11,12 +14,10 @@ namespace gt {
 namespace {
 
 using test::sjis;
+using test::utf16;
 
-// What read_byte delivers of a file: CR LF as LF.
-std::string text_mode(std::string bytes) {
-  for (std::size_t k; (k = bytes.find("\r\n")) != std::string::npos;) bytes.erase(k, 1);
-  return bytes;
-}
+// A UTF-8 literal's bytes.
+std::string utf8(const std::u8string& text) { return std::string(text.begin(), text.end()); }
 
 std::string repeat(const std::string& text, int n) {
   std::string out;
@@ -43,9 +44,16 @@ TEST(ParseLesson, SoundFiles) {
   } cases[] = {
       {"UTF-8 sample", test::good_utf8, 3},
       {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + test::good_utf8, 3},
-      {"code page 932 sample", text_mode(test::good_cp932), 3},
+      {"code page 932 sample, CR LF", test::good_cp932, 3},
       {"closing ';' line", test::good_utf8 + "; end\n", 3},
       {"empty lines after the closing ';' line", test::good_utf8 + ";\n\n\n", 3},
+      // What editors leave at the end of a file.
+      {"an empty line after the English rows", test::good_utf8 + "\n", 3},
+      {"blank lines after the English rows", test::good_utf8 + " \n\t\r\n\xE3\x80\x80\n \t", 3},
+      {"blank lines after the closing ';' line", test::good_utf8 + ";\n  \n\xE3\x80\x80\n", 3},
+      {"code page 932 blank lines after the English rows", test::good_cp932 + "\x81\x40\r\n\r\n",
+       3},
+      {"an empty English row within the count", "a\nb\n;\na\nb\n;\nA\n\n", 2},
       {"no final line end", test::good_utf8.substr(0, test::good_utf8.size() - 1), 3},
       {"24 rows", lesson(24), 24},
       {"99-byte row", lesson(1, std::string(99, 'x')), 1},
@@ -75,22 +83,38 @@ TEST(ParseLesson, SoundFiles) {
   }
 }
 
-TEST(ParseLesson, BothEncodingsGiveTheSameRows) {
+// The sample saved in each encoding a lesson may have: the same rows, in code page 932.
+TEST(ParseLesson, EveryEncodingGivesTheSameRows) {
   auto from_utf8 = std::make_unique<Lessons>();
-  auto from_cp932 = std::make_unique<Lessons>();
   ASSERT_EQ(parse_lesson(test::good_utf8.data(), test::good_utf8.size(), *from_utf8).fault,
             LessonFault::none);
-  const std::string cp932 = text_mode(test::good_cp932);
-  ASSERT_EQ(parse_lesson(cp932.data(), cp932.size(), *from_cp932).fault, LessonFault::none);
-  for (int k = 0; k < 4; ++k) {
-    EXPECT_STREQ(from_utf8->model[external_category][k], from_cp932->model[external_category][k]);
-    EXPECT_STREQ(from_utf8->romaji[external_category][k], from_cp932->romaji[external_category][k]);
-    EXPECT_STREQ(from_utf8->english[external_category][k],
-                 from_cp932->english[external_category][k]);
-  }
   EXPECT_EQ(sjis(u8"彼は医者です。"), from_utf8->model[external_category][0]);
   EXPECT_STREQ(from_utf8->english[external_category][2],
                "This book is more interesting than that one.");
+  std::string crlf;
+  for (char c : test::good_utf8) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } files[] = {
+      {"code page 932, CR LF", test::good_cp932},
+      {"UTF-16 LE", utf16(test::good_utf8, false)},
+      {"UTF-16 LE, CR LF", utf16(crlf, false)},
+      {"UTF-16 BE", utf16(test::good_utf8, true)},
+  };
+  for (const auto& file : files) {
+    auto lessons = std::make_unique<Lessons>();
+    ASSERT_EQ(parse_lesson(file.bytes.data(), file.bytes.size(), *lessons).fault, LessonFault::none)
+        << file.name;
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_STREQ(from_utf8->model[external_category][k], lessons->model[external_category][k])
+          << file.name;
+      EXPECT_STREQ(from_utf8->romaji[external_category][k], lessons->romaji[external_category][k])
+          << file.name;
+      EXPECT_STREQ(from_utf8->english[external_category][k], lessons->english[external_category][k])
+          << file.name;
+    }
+  }
 }
 
 TEST(ParseLesson, FaultsNameTheirLineAndLeaveTheCategoryEmpty) {
@@ -119,6 +143,17 @@ TEST(ParseLesson, FaultsNameTheirLineAndLeaveTheCategoryEmpty) {
        LessonFault::overlong_row, 5},
       {"empty Japanese row", "a\n\nb\n;\na\nb\nc\n;\nA\nB\nC\n", LessonFault::empty_japanese_row,
        2},
+      {"Japanese row of ASCII blanks", "a\n \t \n;\na\nb\n;\nA\nB\n",
+       LessonFault::empty_japanese_row, 2},
+      {"Japanese row of U+3000", "\xE3\x80\x80\xE3\x80\x80\n;\na\n;\nA\n",
+       LessonFault::empty_japanese_row, 1},
+      {"code page 932 Japanese row of U+3000", "a\r\n\x81\x40\r\n;\r\na\r\nb\r\n;\r\nA\r\nB\r\n",
+       LessonFault::empty_japanese_row, 2},
+      {"a blank line past the English rows, then text", "a\n;\na\n;\nA\n\nB\n",
+       LessonFault::english_count, 6},
+      {"blank lines past the English rows, then ';'", "a\n;\na\n;\nA\n \n;\n",
+       LessonFault::english_count, 6},
+      {"a blank line past the romaji rows", "a\n;\na\n\n;\nA\n", LessonFault::romaji_count, 4},
       {"romaji block too short", "a\nb\n;\na\n;\nA\nB\n", LessonFault::romaji_count, 5},
       {"romaji block too long", "a\n;\na\nb\n;\nA\n", LessonFault::romaji_count, 4},
       {"English block too short", "a\nb\n;\na\nb\n;\nA\n", LessonFault::english_count, 7},
@@ -173,6 +208,120 @@ TEST(ParseLesson, FaultsNameTheirLineAndLeaveTheCategoryEmpty) {
     EXPECT_EQ(r.fault, c.fault) << c.name;
     EXPECT_EQ(r.line, c.line) << c.name;
     EXPECT_EQ(category_size(*lessons, external_category), 0) << c.name;
+  }
+}
+
+// Files as learners save them, each with how it is read, or its fault and the line that fault
+// names: the judge's verdict, and what loading the file gives.
+TEST(LessonEncoding, EachFileIsReadAsSavedOrItsFaultNamed) {
+  using Encoding = LessonEncoding;
+  const std::string one = "\n;\na\n;\nA\n";  // what follows one Japanese row
+  const std::string doctor = utf8(u8"彼は医者です。\n");
+  const std::string ue = utf8(u8"会多通不上");  // 4F1A 591A 901A 4E0D 4E0A: 0x1A, 0x0D, 0x0A bytes
+  struct Case {
+    std::string name;
+    std::string bytes;
+    Encoding encoding;
+    LessonFault fault;
+    int line;
+    int rows;  // the sentences loaded
+  };
+  std::vector<Case> cases = {
+      // Short code page 932 text whose bytes form UTF-8 here and there.
+      {"彼は医者です。 in code page 932", sjis(u8"彼は医者です。") + one, Encoding::cp932,
+       LessonFault::none, 0, 1},
+      {"空白です。 and 先頭です。 in code page 932",
+       sjis(u8"空白です。\n先頭です。") + "\n;\na\nb\n;\nA\nB\n", Encoding::cp932,
+       LessonFault::none, 0, 2},
+      {"UTF-8", test::good_utf8, Encoding::utf8, LessonFault::none, 0, 3},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + test::good_utf8, Encoding::utf8, LessonFault::none,
+       0, 3},
+      {"UTF-16 LE with its mark", utf16(test::good_utf8, false), Encoding::utf16le,
+       LessonFault::none, 0, 3},
+      {"UTF-16 BE with its mark", utf16(test::good_utf8, true), Encoding::utf16be,
+       LessonFault::none, 0, 3},
+      {"UTF-16 whose characters hold 0x1A, 0x0D and 0x0A bytes", utf16(ue + one, false),
+       Encoding::utf16le, LessonFault::none, 0, 1},
+      // The data ends at the 0x1A character: nothing after it counts.
+      {"UTF-8 ended by 0x1A before bytes of no encoding", test::good_utf8 + "\x1A\xFF\x82\n!",
+       Encoding::utf8, LessonFault::none, 0, 3},
+      {"UTF-16 ended by U+001A before a lone surrogate",
+       utf16(test::good_utf8 + "\x1A", false) + std::string("\x00\xD8", 2), Encoding::utf16le,
+       LessonFault::none, 0, 3},
+      // What editors leave at the end.
+      {"code page 932 with an empty and a blank line at the end", test::good_cp932 + "\r\n \r\n",
+       Encoding::cp932, LessonFault::none, 0, 3},
+      {"UTF-16 with a U+3000 line at the end", utf16(test::good_utf8 + "\xE3\x80\x80\n", false),
+       Encoding::utf16le, LessonFault::none, 0, 3},
+      // A row pasted from elsewhere.
+      {"code page 932 with a UTF-8 row that reads as code page 932 (縺ゅ≠)",
+       sjis(u8"あい\n") + utf8(u8"ああ") + "\n;\na\nb\n;\nA\nB\n", Encoding::cp932,
+       LessonFault::utf8_row, 2, 0},
+      {"code page 932 with a UTF-8 row that does not",
+       sjis(u8"あい\n") + doctor + ";\na\nb\n;\nA\nB\n", Encoding::cp932, LessonFault::utf8_row, 2,
+       0},
+      // UTF-16 broken, or without its mark.
+      {"UTF-16 LE without its mark", utf16(test::good_utf8, false, false), Encoding::utf16le,
+       LessonFault::utf16_without_mark, 0, 0},
+      {"UTF-16 BE without its mark, ASCII first", utf16("a" + one, true, false), Encoding::utf16le,
+       LessonFault::utf16_without_mark, 0, 0},
+      {"UTF-16 with a low surrogate alone",
+       utf16("a\n;\na\n", false) + std::string("\x00\xDC\n\x00", 4), Encoding::utf16le,
+       LessonFault::invalid_utf16, 4, 0},
+      {"UTF-16 with a high surrogate before a letter",
+       utf16("", true) + std::string("\xD8\x00\x00a", 4), Encoding::utf16be,
+       LessonFault::invalid_utf16, 1, 0},
+      {"UTF-16 with half a character at its end", utf16(test::good_utf8, false) + "B",
+       Encoding::utf16le, LessonFault::invalid_utf16, 12, 0},
+      // EUC-JP, which reads as half-width katakana or breaks code page 932.
+      {"EUC-JP, one kanji", "\xBB\xE4" + one, Encoding::cp932, LessonFault::euc_jp, 0, 0},
+      {"EUC-JP, a sentence", "\xC8\xE0\xA4\xCF\xB0\xE5\xBC\xD4\xA4\xC7\xA4\xB9\xA1\xA3" + one,
+       Encoding::cp932, LessonFault::euc_jp, 0, 0},
+      // Broken both ways: the reading with fewer faults, at its first.
+      {"code page 932 with a lone lead byte", sjis(u8"あい\n") + "a\x82\n;\na\nb\n;\nA\nB\n",
+       Encoding::cp932, LessonFault::invalid_cp932, 2, 0},
+      {"code page 932 with 0xFD", sjis(u8"あい") + "\xFD" + one, Encoding::cp932,
+       LessonFault::control_char, 1, 0},
+  };
+  // Each form of broken UTF-8, in a line of Japanese UTF-8 and in a file of ASCII but for it.
+  // A whole form alone says UTF-8, though it may read as code page 932 too (C0 AF as ﾀｯ).
+  const struct {
+    const char* name;
+    const char* bytes;
+    bool whole_form;
+  } broken[] = {
+      {"a character cut short", "\xE3\x81", false},
+      {"a stray continuation byte", "\x80", false},
+      {"FE", "\xFE", false},
+      {"a lone surrogate", "\xED\xA0\x80", true},
+      {"a lone low surrogate", "\xED\xBF\xBF", true},
+      {"an overlong slash", "\xC0\xAF", true},
+      {"an overlong three-byte form", "\xE0\x80\xAF", true},
+      {"a five-byte form", "\xF8\x88\x80\x80\x80", true},
+      {"a six-byte form", "\xFC\x84\x80\x80\x80\x80", true},
+      {"a code point past U+10FFFF", "\xF4\x90\x80\x80", true},
+  };
+  for (const auto& form : broken) {
+    cases.push_back({std::string(form.name) + " in Japanese",
+                     doctor + utf8(u8"私は") + form.bytes + utf8(u8"毎朝六時に起きます。") +
+                         "\n;\na\nb\n;\nA\nB\n",
+                     Encoding::utf8, LessonFault::invalid_utf8, 2, 0});
+    if (!form.whole_form) continue;
+    cases.push_back({std::string(form.name) + " in ASCII", "a\n;" + std::string(form.bytes) + one,
+                     Encoding::utf8, LessonFault::invalid_utf8, 2, 0});
+  }
+  for (const Case& c : cases) {
+    const EncodingJudgement judged = judge_lesson_encoding(c.bytes.data(), c.bytes.size());
+    EXPECT_EQ(judged.encoding, c.encoding) << c.name;
+    if (judged.fault != LessonFault::none) {
+      EXPECT_EQ(judged.fault, c.fault) << c.name;
+      EXPECT_EQ(judged.line, c.line) << c.name;
+    }
+    auto lessons = std::make_unique<Lessons>();
+    const LessonResult r = parse_lesson(c.bytes.data(), c.bytes.size(), *lessons);
+    EXPECT_EQ(r.fault, c.fault) << c.name;
+    EXPECT_EQ(r.line, c.line) << c.name;
+    EXPECT_EQ(r.rows, c.rows) << c.name;
   }
 }
 

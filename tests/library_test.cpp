@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
+#include <vector>
 
 #include "corpus/catalogue.h"
 #include "corpus/lesson_parser.h"
@@ -81,6 +84,102 @@ TEST(Library, TheDocumentsCountEachLessonAsItsFileDoes) {
     const std::size_t text = manual.find('\n', entry + 1) + 1;
     const std::string gloss = manual.substr(text, manual.find('\n', text) - text);
     EXPECT_TRUE(gloss.ends_with("(" + std::to_string(rows) + ")")) << gloss;
+  }
+}
+
+// Every sentence of the catalogue and of the library, as UTF-8 (Japanese, romaji, English) in its
+// category's or lesson's order, a list for each.
+using Sentence = std::array<std::string, 3>;
+
+std::vector<std::vector<Sentence>> every_sentence() {
+  std::vector<std::vector<Sentence>> lists;
+  for (const Category& category : catalogue) {
+    lists.emplace_back();
+    for (const Triple& t : category.sentences) {
+      lists.back().push_back({reinterpret_cast<const char*>(t.japanese),
+                              reinterpret_cast<const char*>(t.romaji),
+                              reinterpret_cast<const char*>(t.english)});
+    }
+  }
+  for (const char* lesson : library_lessons) {
+    std::istringstream lines(test::read_whole(GT_LESSONS_DIR "/" + std::string(lesson) + ".txt"));
+    std::vector<std::string> blocks[3];
+    int block = 0;
+    for (std::string line; std::getline(lines, line) && block < 3;) {
+      if (line.starts_with(";")) {
+        ++block;
+      } else {
+        blocks[block].push_back(line);
+      }
+    }
+    lists.emplace_back();
+    for (std::size_t k = 0; k < blocks[0].size(); ++k)
+      lists.back().push_back({blocks[0][k], blocks[1].at(k), blocks[2].at(k)});
+  }
+  return lists;
+}
+
+// A lesson file of sentences, each of its Japanese rows given as it is to be saved.
+std::string lesson_file(const std::vector<std::string>& japanese, const std::vector<Sentence>& rows,
+                        const std::string& line_end) {
+  std::string file;
+  for (const std::string& row : japanese) file += row + line_end;
+  for (int block : {1, 2}) {
+    file += ";" + line_end;
+    for (const Sentence& s : rows) file += s[block] + line_end;
+  }
+  return file;
+}
+
+// Short code page 932 text can hold byte runs that are also UTF-8; a UTF-8 sentence with a
+// character cut short can read as code page 932. Neither may fool the encoding judge: every
+// sentence saved alone, and every run of two and three, in code page 932 loads, and every
+// sentence saved in UTF-8 with any one of its characters cut short is refused at its line.
+TEST(Library, EverySentenceLoadsFromCodePage932AndIsRefusedCutShortInUtf8) {
+  auto lessons = std::make_unique<Lessons>();
+  for (const std::vector<Sentence>& list : every_sentence()) {
+    ASSERT_FALSE(list.empty());
+    for (std::size_t run = 1; run <= 3; ++run) {
+      for (std::size_t first = 0; first + run <= list.size(); ++first) {
+        const std::vector<Sentence> rows(list.begin() + first, list.begin() + first + run);
+        std::vector<std::string> japanese;
+        for (const Sentence& s : rows)
+          japanese.push_back(test::sjis(std::u8string(s[0].begin(), s[0].end())));
+        for (const char* line_end : {"\r\n", "\n"}) {
+          const std::string file = lesson_file(japanese, rows, line_end);
+          const LessonResult r = parse_lesson(file.data(), file.size(), *lessons);
+          EXPECT_EQ(r.fault, LessonFault::none)
+              << rows[0][0] << " and " << run - 1 << " after it, line " << r.line;
+          EXPECT_EQ(r.rows, static_cast<int>(run)) << rows[0][0];
+        }
+      }
+    }
+    // Cut short alone, and after the sentence before it, so that its line is the second.
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      const std::string& sentence = list[k][0];
+      for (std::size_t at = 0; at < sentence.size();) {
+        const int length = next_utf8(sentence.data() + at, sentence.size() - at).length;
+        for (int cut = 1; cut < length; ++cut) {
+          const std::string broken =
+              sentence.substr(0, at + static_cast<std::size_t>(length - cut)) +
+              sentence.substr(at + static_cast<std::size_t>(length));
+          for (const bool second : {false, true}) {
+            if (second && k == 0) continue;
+            std::vector<std::string> japanese{broken};
+            std::vector<Sentence> rows{list[k]};
+            if (second) {
+              japanese.insert(japanese.begin(), list[k - 1][0]);
+              rows.insert(rows.begin(), list[k - 1]);
+            }
+            const std::string file = lesson_file(japanese, rows, "\n");
+            const LessonResult r = parse_lesson(file.data(), file.size(), *lessons);
+            EXPECT_EQ(r.fault, LessonFault::invalid_utf8) << sentence << " cut at " << at;
+            EXPECT_EQ(r.line, second ? 2 : 1) << sentence << " cut at " << at;
+          }
+        }
+        at += static_cast<std::size_t>(length);
+      }
+    }
   }
 }
 

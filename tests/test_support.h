@@ -26,6 +26,29 @@ inline std::string sjis(const std::u8string& utf8) {
   return out;
 }
 
+// The UTF-16 form of a UTF-8 text, in either byte order, with its byte-order mark or without.
+inline std::string utf16(const std::string& utf8, bool big_endian, bool mark = true) {
+  std::string out;
+  auto put = [&](char32_t unit) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    out += big_endian ? std::string{high, low} : std::string{low, high};
+  };
+  if (mark) put(0xFEFF);
+  for (std::size_t k = 0; k < utf8.size();) {
+    const Utf8Char c = next_utf8(utf8.data() + k, utf8.size() - k);
+    if (c.length == 0) throw std::runtime_error("test text not UTF-8");
+    if (c.cp >= 0x10000) {
+      put(0xD800 + ((c.cp - 0x10000) >> 10));
+      put(0xDC00 + ((c.cp - 0x10000) & 0x3FF));
+    } else {
+      put(c.cp);
+    }
+    k += static_cast<std::size_t>(c.length);
+  }
+  return out;
+}
+
 // The opening of every pass as the learner sees it, written out here once and independently of
 // the program's own texts, so that a change to any of them shows.
 inline const std::u8string opening_utf8 =

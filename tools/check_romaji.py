@@ -10,8 +10,14 @@ Needs mecab with a dictionary (Debian: apt-get install mecab mecab-ipadic-utf8).
 mecab's reading of each sentence is spelled in the catalogue's romaji (particles as written,
 ん "nn", し "shi", ち "thi", つ "tu", ふ "hu", じ "ji", しゃ "sya", ー "-", marks and digits carried
 over) and every stanza whose romaji differs is printed. A dictionary misreads some words (何 なに
-or なん, 人 ひと or にん, 一人 ひとり): judge each difference yourself. A single "n" for ん, which
-the catalogue allows before a consonant, is not reported.
+or なん, 人 ひと or にん, 一人 ひとり): judge each difference yourself.
+
+The program reads a romaji row as a Japanese input method does (src/drill/romaji.cpp, over the kana
+table src/drill/kana_spellings.inc): at each point the longest spelling the table has, "nn" being
+ん, a single "n" ん only before a consonant other than n and y, before a mark or at the end, "m"
+ん before b, m and p. A row that reads as the same kana as the spelled reading is not reported,
+however it is spelled (a single "n" before a consonant, "tsu" for つ); a row that reads otherwise
+is, with the kana it reads as: "minna" reads み ん あ, since "nn" is ん, and みんな is "minnna".
 """
 import glob
 import os
@@ -108,9 +114,88 @@ def readings(sentences):
     return out
 
 
+# ----------------------------------------------------------------------------------------------
+# The romaji read as the program reads it
+
+
+def to_hiragana(text):
+    return "".join(chr(ord(c) - 0x60) if "ァ" <= c <= "ヶ" else c for c in text)
+
+
+def kana_table():
+    """Each spelling of the program's kana table, with the kana it stands for (in hiragana), in
+    table order; a pair of kana is also spelled as its two kana one after the other."""
+    with open(os.path.join(ROOT, "src/drill/kana_spellings.inc"), encoding="utf-8") as f:
+        lines = re.findall(r'^\{u8"([^"]+)", \{([^}]*)\}\},', f.read(), re.M)
+    own = [(to_hiragana(kana), re.findall(r'"([^"]+)"', spellings)) for kana, spellings in lines]
+    of_kana = dict(own)
+    table = {}
+    for kana, spellings in own:
+        both = [a + b for a in of_kana.get(kana[:1], []) for b in of_kana.get(kana[1:], [])]
+        for spelling in spellings + (both if len(kana) == 2 else []):
+            table.setdefault(spelling, kana)  # the first in table order: thi is ち
+    return table
+
+
+KANA = kana_table()
+LONGEST = max(len(s) for s in KANA)
+
+
+def is_consonant(c):
+    return "a" <= c <= "z" and c not in "aiueo"
+
+
+def is_mark(c):
+    return " " < c < "\x7f" and not c.isalpha() and c != "'"
+
+
+def longest_kana(row, at, after_small_tsu=False):
+    """The longest spelling at `at` and its kana; after っ neither ん nor っ follows."""
+    for length in range(min(LONGEST, len(row) - at), 0, -1):
+        kana = KANA.get(row[at:at + length])
+        if kana and not (after_small_tsu and kana in ("ん", "っ")):
+            return length, kana
+    return 0, None
+
+
+def ime_reading(row):
+    """The kana a romaji row reads as, unit by unit, as the program reads it: blanks dropped,
+    a byte that spells no kana kept as it is."""
+    out = []
+    at = 0
+    while at < len(row):
+        if row[at] in " \t":
+            at += 1
+            continue
+        length, kana = longest_kana(row, at)
+        unit = (length, kana) if length else (1, row[at])
+        first = row[at]
+        leads = []
+        if (at + 1 < len(row) and is_consonant(first) and first != "n" and row[at + 1] == first) \
+                or row.startswith("tch", at):
+            leads.append(1)
+        if kana == "っ":
+            leads.append(length)
+        for lead in leads:
+            after, kana_after = longest_kana(row, at + lead, True)
+            if after and lead + after > unit[0]:
+                unit = (lead + after, "っ" + kana_after)
+        if not length and first in "nm":
+            rest = row[at + 1:].lstrip(" \t")
+            following = rest[:1]
+            if first == "n" and (not following or (is_consonant(following) and following not in "ny")
+                                 or is_mark(following)):
+                unit = (1, "ん")
+            elif first == "m" and following and following in "bmp":
+                unit = (1, "ん")
+        out.append(unit[1])
+        at += unit[0]
+    return "".join(out)
+
+
 def same(written, read):
-    # ん may be a single n before a consonant.
-    return written == read or re.sub(r"nn(?=[^aiueoy])", "n", read) == written
+    """Whether the written romaji reads as the same kana as the spelled reading."""
+    return written == read or ime_reading(written) == ime_reading(read)
 
 
 def lesson_triples(text):
@@ -143,7 +228,8 @@ def main():
             spelled = spell(reading)
             if not same(romaji, spelled):
                 differences += 1
-                print(f"{os.path.basename(path)}: {japanese}\n  written: {romaji}\n  mecab:   {spelled}")
+                print(f"{os.path.basename(path)}: {japanese}\n  written: {romaji}\n  mecab:   {spelled}"
+                      f"\n  reads:   {ime_reading(romaji)} (as typed at an input method)")
     print(f"{differences} difference(s) to judge")
 
 

@@ -139,7 +139,9 @@ void write_character(Console& con, const char* bytes, int length, char32_t cp,
     for (int k = 0; k < length; ++k) write_char(con, bytes[k]);
     return;
   }
-  const int code = cp != 0 ? encode_cp932(cp) : -1;
+  // Code page 932 holds U+0080 as the byte 0x80, which a UTF-8 terminal would get as C1.
+  const bool c1 = cp >= 0x80 && cp <= 0x9F;
+  const int code = cp != 0 && !c1 ? encode_cp932(cp) : -1;
   if (code < 0) {
     write_text(con, geta.c_str());
     return;
@@ -219,8 +221,9 @@ bool read_nonblank(Console& con, char& v) {
   return true;
 }
 
-bool read_line(Console& con, char* buffer, int capacity, bool& too_long) {
+bool read_line(Console& con, char* buffer, int capacity, int& length, bool& too_long) {
   buffer[0] = '\0';
+  length = 0;
   too_long = false;
   if (skip_input_blanks(con) == end_of_input) return false;
   int n = 0;
@@ -252,6 +255,7 @@ bool read_line(Console& con, char* buffer, int capacity, bool& too_long) {
     if (!blank) end = k;
   }
   buffer[end] = '\0';
+  length = end;
   return true;
 }
 

@@ -169,9 +169,11 @@ bool read_nonblank(Console& con, char& v);
 
 // The rest of the typed line, for a file name: skips blanks and line ends, then takes every byte
 // up to the line end (not stored) or the end of input, blanks around it dropped. At most
-// capacity-1 bytes and a NUL are stored in buffer; a longer line is taken whole all the same,
-// and then too_long is set. Gives false with an empty text in buffer when input ends first.
-bool read_line(Console& con, char* buffer, int capacity, bool& too_long);
+// capacity-1 bytes and a NUL are stored in buffer, and their number in length (a NUL typed in the
+// line is stored like any byte: the length tells it from the end); a longer line is taken whole
+// all the same, and then too_long is set. Gives false with an empty text in buffer when input
+// ends first.
+bool read_line(Console& con, char* buffer, int capacity, int& length, bool& too_long);
 
 // Takes the blanks waiting on the current line (not its line feed) and gives the byte after them
 // without taking it: the line feed when the line has nothing else left, end_of_input at the end

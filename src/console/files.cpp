@@ -7,13 +7,13 @@ platform::Refusal File::open(const char* name) {
   platform::Refusal refusal = platform::Refusal::cannot_open;
   if (name[0] == '\0') return refusal;
   const int fd = platform::open_for_reading(name, refusal);
-  if (fd >= 0) input_.attach(fd);
+  if (fd >= 0) input_.attach(fd, platform::read, FdInput::Mode::raw);
   return fd >= 0 ? platform::Refusal::none : refusal;
 }
 
 void File::adopt(int fd, FdInput::ReadFunction read) {
   close();
-  input_.attach(fd, read);
+  input_.attach(fd, read, FdInput::Mode::raw);
 }
 
 int File::read_byte() {

@@ -1,4 +1,4 @@
-// The lesson file: opened by name for reading only, read byte by byte in text mode, closed.
+// The lesson file: opened by name for reading only, read byte by byte as it is stored, closed.
 #pragma once
 
 #include "console/platform.h"
@@ -13,10 +13,10 @@ class File {
   File& operator=(const File&) = delete;
   ~File() { close(); }
 
-  // Opens an existing regular file or FIFO for reading only, in text mode, never creating or
-  // changing it. Gives Refusal::none, or why it cannot or may not be read (an empty name, no such
-  // file, no permission, a directory or device, the program's own standard streams), and then
-  // the File stays closed.
+  // Opens an existing regular file or FIFO for reading only, never creating or changing it.
+  // Gives Refusal::none, or why it cannot or may not be read (no such file, an empty name, no
+  // permission, a directory or device, the program's own standard streams), and then the File
+  // stays closed.
   platform::Refusal open(const char* name);
 
   // Takes a descriptor that the platform opened for reading as a lesson file (a library lesson),
@@ -34,7 +34,7 @@ class File {
   int close();
 
  private:
-  FdInput input_;  // the file's bytes in text mode
+  FdInput input_;  // the file's bytes, raw
 };
 
 }  // namespace gt

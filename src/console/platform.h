@@ -89,7 +89,8 @@ unsigned long long random_seed();
 // Why a name opens no lesson file.
 enum class Refusal {
   none,
-  cannot_open,  // no such file, no permission, an empty name
+  not_found,    // no file or folder of that name at all
+  cannot_open,  // no permission, an empty name, a name the platform refuses
   not_a_file,   // a directory, a device, a socket: only regular files and FIFOs hold lessons
   own_stream,   // the program's own standard input, output or error, under another name
 };

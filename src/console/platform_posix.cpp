@@ -85,7 +85,10 @@ bool write(int fd, const char* data, std::size_t n) {
 int open_for_reading(const char* name, Refusal& refusal) {
   refusal = Refusal::cannot_open;
   const int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return -1;
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) refusal = Refusal::not_found;
+    return -1;
+  }
   struct stat st;
   if (::fstat(fd, &st) != 0) {
     refusal = Refusal::cannot_open;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -97,14 +98,18 @@ namespace {
 
 // Opens a file by its wide name as a lesson: only disk files and pipes are read, since a device
 // (CON, NUL, AUX, COM1, and com1.txt, which names COM1 too) would hold the program up. Binary
-// mode: the text-mode input rules are applied by FdInput on every platform alike.
+// mode: a lesson's bytes are judged as they are stored, and the text-mode rules applied to its
+// text, on every platform alike.
 int open_wide(const wchar_t* name, Refusal& refusal) {
   refusal = Refusal::cannot_open;
   const int fd = ::_wopen(name, _O_RDONLY | _O_BINARY);
   if (fd < 0) {  // a folder does not open at all: tell it from a missing file
+    const bool missing = errno == ENOENT;  // the runtime's word for no such file or path
     const DWORD attributes = GetFileAttributesW(name);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       refusal = Refusal::not_a_file;
+    } else if (missing && attributes == INVALID_FILE_ATTRIBUTES) {
+      refusal = Refusal::not_found;
     }
     return -1;
   }

@@ -7,9 +7,10 @@ namespace gt {
 // ----------------------------------------------------------------------------------------------
 // FdInput
 
-void FdInput::attach(int fd, ReadFunction read) {
+void FdInput::attach(int fd, ReadFunction read, Mode mode) {
   fd_ = fd;
   read_ = read;
+  mode_ = mode;
   ended_ = fd < 0;
   read_error_ = false;
   pending_cr_ = false;
@@ -23,6 +24,10 @@ FdInput::int_type FdInput::underflow() {
       ended_ = true;
       read_error_ = got < 0;
       break;
+    }
+    if (mode_ == Mode::raw) {
+      setg(buffer_ + 1, buffer_ + 1, buffer_ + 1 + got);
+      return traits_type::to_int_type(buffer_[1]);
     }
     // Each byte is written at or before the place it was read from, so filtering in place is
     // safe: a held-back CR goes into buffer_[0], and a byte that adds one drops one before it.

@@ -1,10 +1,13 @@
-// The byte streams behind the console and the lesson file: a file descriptor read in text mode,
-// a buffered file descriptor to write to, and the conversion of output to UTF-8.
+// The byte streams behind the console and the lesson file: a file descriptor read in text mode
+// or as it is, a buffered file descriptor to write to, and the conversion of output to UTF-8.
 //
-// Text-mode input, the same on every platform, for standard input and lesson files alike:
+// Text-mode input, the same on every platform, for standard input:
 //   0x0D 0x0A  a carriage return right before a line feed is dropped (CR LF arrives as LF);
 //              any other carriage return is delivered as it is.
 //   0x1A       ends the data: nothing from it on is delivered, and the stream stays at its end.
+// A lesson file is read as it is stored: its encoding is judged first, and the same rules then
+// apply to its text (corpus/lesson_parser.h), since in UTF-16 a 0x1A or 0x0D byte can be half of
+// a character (会 is 4F 1A).
 // After the end of the data or a read error the stream gives the end marker for ever.
 #pragma once
 
@@ -25,8 +28,11 @@ class FdInput : public std::streambuf {
   // How the bytes are read: platform::read, or in tests a source that fails.
   using ReadFunction = long (*)(int fd, char* buffer, std::size_t n);
 
-  // Reads fd from now on; -1 reads nothing. Forgets whatever was buffered before.
-  void attach(int fd, ReadFunction read = platform::read);
+  enum class Mode { text, raw };
+
+  // Reads fd from now on, in text mode or every byte as it is; -1 reads nothing. Forgets whatever
+  // was buffered before.
+  void attach(int fd, ReadFunction read = platform::read, Mode mode = Mode::text);
   int fd() const { return fd_; }
   // A read error ended the data, rather than its end or 0x1A.
   bool read_error() const { return read_error_; }
@@ -37,6 +43,7 @@ class FdInput : public std::streambuf {
  private:
   int fd_ = -1;
   ReadFunction read_ = platform::read;
+  Mode mode_ = Mode::text;
   bool ended_ = true;  // end of data, 0x1A or a read error seen: nothing more is read
   bool read_error_ = false;
   bool pending_cr_ = false;  // a CR ended the last chunk; the next byte decides whether it stays

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "corpus/lesson_encoding.h"
 #include "encoding/cp932.h"
 
 namespace gt {
@@ -10,91 +11,98 @@ namespace {
 
 enum Block { japanese, romaji, english, after_english };
 
-bool in_range(unsigned char b, int low, int high) { return b >= low && b <= high; }
+// ----------------------------------------------------------------------------------------------
+// The text, as its encoding was judged: lines and characters
 
-// Whether the bytes from 0x80 up all form EUC-JP characters and, read as code page 932, would
-// mostly be half-width katakana: what an EUC-JP file looks like to a code page 932 reader.
-bool looks_like_euc_jp(const char* data, std::size_t n) {
-  auto at = [&](std::size_t k) { return k < n ? static_cast<unsigned char>(data[k]) : 0; };
-  for (std::size_t k = 0; k < n;) {
-    const unsigned char b = at(k);
-    if (b < 0x80) {
-      k += 1;
-    } else if (b == 0x8E && in_range(at(k + 1), 0xA1, 0xDF)) {  // half-width katakana
-      k += 2;
-    } else if (b == 0x8F && in_range(at(k + 1), 0xA1, 0xFE) && in_range(at(k + 2), 0xA1, 0xFE)) {
-      k += 3;
-    } else if (in_range(b, 0xA1, 0xFE) && in_range(at(k + 1), 0xA1, 0xFE)) {
-      k += 2;
-    } else {
-      return false;
-    }
+struct Text {
+  const char* data;
+  LessonEncoding encoding;
+  std::size_t end;  // past the last byte of the data
+
+  bool utf16() const {
+    return encoding == LessonEncoding::utf16le || encoding == LessonEncoding::utf16be;
   }
-  std::size_t characters = 0;
-  std::size_t katakana = 0;
-  for (std::size_t k = 0; k < n;) {
-    const unsigned char b = at(k);
-    if (b < 0x80) {
-      k += 1;
-      continue;
-    }
-    ++characters;
-    if (is_lead_byte(b)) {
-      k += 2;
-    } else {
-      katakana += in_range(b, 0xA1, 0xDF) ? 1 : 0;
-      k += 1;
-    }
+  std::size_t unit() const { return utf16() ? 2 : 1; }
+  // The code unit at k, which has a whole unit before end: a byte, or a UTF-16 code unit.
+  char32_t unit_at(std::size_t k) const {
+    if (!utf16()) return static_cast<unsigned char>(data[k]);
+    return next_utf16(data + k, 2, encoding == LessonEncoding::utf16be).cp;
   }
-  return 2 * katakana > characters;
+};
+
+// A line's bytes are [begin, end), without its line end; the next line starts at `next`.
+struct TextLine {
+  std::size_t begin;
+  std::size_t end;
+  std::size_t next;
+};
+
+// The line that starts at `at`. A line feed ends it: the byte 0x0A, which is no part of another
+// character in UTF-8 or code page 932, or the UTF-16 code unit U+000A. A CR right before the line
+// feed belongs to the line end; any other CR stays in the line.
+TextLine line_at(const Text& text, std::size_t at) {
+  const std::size_t unit = text.unit();
+  std::size_t k = at;
+  while (k + unit <= text.end && text.unit_at(k) != '\n') k += unit;
+  if (k + unit > text.end) return {at, k, text.end};
+  const bool cr = k >= at + unit && text.unit_at(k - unit) == '\r';
+  return {at, cr ? k - unit : k, k + unit};
 }
+
+struct TextChar {
+  char32_t cp;  // the code point; in a code page 932 text the one its codec gives
+  int length;   // in bytes; 0 where the bytes are no character
+};
+
+TextChar char_at(const Text& text, std::size_t at, std::size_t end) {
+  switch (text.encoding) {
+    case LessonEncoding::utf8: {
+      const Utf8Char c = next_utf8(text.data + at, end - at);
+      return {c.cp, c.length};
+    }
+    case LessonEncoding::utf16le:
+    case LessonEncoding::utf16be: {
+      const Utf16Char c =
+          next_utf16(text.data + at, end - at, text.encoding == LessonEncoding::utf16be);
+      return {c.cp, c.length};
+    }
+    case LessonEncoding::cp932:
+      break;
+  }
+  const int length = cp932_length(text.data + at, end - at);
+  const auto b = static_cast<unsigned char>(text.data[at]);
+  if (length != 2) return {length == 1 ? decode_single(b) : 0, length};
+  return {decode_double(b, static_cast<unsigned char>(text.data[at + 1])), 2};
+}
+
+// The blanks of a row: ASCII ones, and the ideographic space an input method types.
+bool is_blank_char(char32_t cp) { return cp == ' ' || cp == '\t' || cp == U'\u3000'; }
+
+bool is_blank_line(const Text& text, const TextLine& line) {
+  for (std::size_t k = line.begin; k < line.end;) {
+    const TextChar c = char_at(text, k, line.end);
+    if (c.length == 0 || !is_blank_char(c.cp)) return false;
+    k += static_cast<std::size_t>(c.length);
+  }
+  return true;
+}
+
+// Whether the line at `at` and every line after it are blank or empty.
+bool rest_is_blank(const Text& text, std::size_t at) {
+  while (at < text.end) {
+    const TextLine line = line_at(text, at);
+    if (!is_blank_line(text, line)) return false;
+    at = line.next;
+  }
+  return true;
+}
+
+// ----------------------------------------------------------------------------------------------
+// Rows
 
 // A single code page 932 byte that decodes to a control or private character.
 bool is_control_byte(unsigned char b) {
   return (b < 0x20 && b != '\t') || b == 0x7F || b == 0x80 || b == 0xA0 || b >= 0xFD;
-}
-
-struct Judgement {
-  bool utf8;
-  std::size_t start;  // past a byte-order mark
-  LessonFault fault;
-  int line;
-};
-
-// The encoding of a whole file, and the first byte sequence that breaks it.
-Judgement judge_encoding(const char* data, std::size_t n) {
-  const bool bom = n >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0;
-  const std::size_t start = bom ? 3 : 0;
-  std::size_t high = 0;     // bytes from 0x80 up
-  std::size_t in_utf8 = 0;  // of them, those in valid UTF-8 sequences
-  std::size_t invalid = n;  // the first that is in none
-  for (std::size_t k = start; k < n;) {
-    if (static_cast<unsigned char>(data[k]) < 0x80) {
-      ++k;
-      continue;
-    }
-    const Utf8Char c = next_utf8(data + k, n - k);
-    const std::size_t length = c.length > 0 ? static_cast<std::size_t>(c.length) : 1;
-    if (c.length == 0 && invalid == n) invalid = k;
-    high += length;
-    in_utf8 += c.length > 0 ? length : 0;
-    k += length;
-  }
-  if (invalid == n) return {true, start, LessonFault::none, 0};
-  // Code page 932 text can hold short runs that also read as UTF-8: one decides nothing.
-  if (bom || 2 * in_utf8 > high)
-    return {true, start, LessonFault::invalid_utf8, line_of(data, invalid)};
-  if (looks_like_euc_jp(data, n)) return {false, 0, LessonFault::euc_jp, 0};
-  for (std::size_t k = 0; k < n;) {
-    const int length = cp932_length(data + k, n - k);
-    if (length == 0) return {false, 0, LessonFault::invalid_cp932, line_of(data, k)};
-    const auto b = static_cast<unsigned char>(data[k]);
-    if (length == 1 && b >= 0x80 && is_control_byte(b)) {
-      return {false, 0, LessonFault::control_char, line_of(data, k)};
-    }
-    k += static_cast<std::size_t>(length);
-  }
-  return {false, 0, LessonFault::none, 0};
 }
 
 // Whether a stored row (code page 932) holds a control character: a terminal would act on it.
@@ -110,41 +118,51 @@ bool has_control(const char* row) {
   return false;
 }
 
-// Stores one line as a sentence row: at most 99 bytes and a NUL.
-LessonFault store_row(const char* line, std::size_t n, bool utf8, char* row) {
-  if (std::memchr(line, '\0', n) != nullptr) return LessonFault::nul_byte;
-  if (!utf8) {
+// Stores one line as a sentence row in code page 932: at most 99 bytes and a NUL, after a fault
+// too.
+LessonFault store_row(const Text& text, const TextLine& line, char* row) {
+  const char* bytes = text.data + line.begin;
+  const std::size_t n = line.end - line.begin;
+  row[0] = '\0';
+  if (text.encoding == LessonEncoding::cp932) {
+    if (std::memchr(bytes, '\0', n) != nullptr) return LessonFault::nul_byte;
     if (n > static_cast<std::size_t>(max_text_bytes)) return LessonFault::overlong_row;
-    std::memcpy(row, line, n);
+    std::memcpy(row, bytes, n);
     row[n] = '\0';
     return LessonFault::none;
   }
-  // A control character code page 932 cannot hold (most of C1) is a control all the same.
-  for (std::size_t k = 0; k < n;) {
-    const Utf8Char c = next_utf8(line + k, n - k);
-    if (c.length == 0) break;  // the conversion reports it
-    if (c.cp >= 0x80 && c.cp <= 0x9F) return LessonFault::control_char;
+  // A NUL would cut the row short wherever it stands, and a control character code page 932
+  // cannot hold (most of C1) is a control all the same.
+  bool c1 = false;
+  for (std::size_t k = line.begin; k < line.end;) {
+    const TextChar c = char_at(text, k, line.end);
+    if (c.length == 0) return text.utf16() ? LessonFault::invalid_utf16 : LessonFault::invalid_utf8;
+    if (c.cp == 0) return LessonFault::nul_byte;
+    c1 = c1 || (c.cp >= 0x80 && c.cp <= 0x9F);
     k += static_cast<std::size_t>(c.length);
   }
-  const Utf8Result r = utf8_to_cp932(line, n, row, max_text_bytes);
-  row[r.written] = '\0';
-  switch (r.status) {
-    case Utf8Status::ok:
-      return LessonFault::none;
-    case Utf8Status::too_long:
+  if (c1) return LessonFault::control_char;
+  std::size_t written = 0;
+  for (std::size_t k = line.begin; k < line.end;) {
+    const TextChar c = char_at(text, k, line.end);
+    const int code = encode_cp932(c.cp);
+    if (code < 0) return LessonFault::unmappable;
+    const std::size_t length = code < 0x100 ? 1 : 2;
+    if (written + length > static_cast<std::size_t>(max_text_bytes)) {
       return LessonFault::overlong_row;
-    case Utf8Status::unmappable:
-      return LessonFault::unmappable;
-    case Utf8Status::invalid_utf8:
-      return LessonFault::invalid_utf8;
+    }
+    if (length == 2) row[written++] = static_cast<char>(code >> 8);
+    row[written++] = static_cast<char>(code & 0xFF);
+    row[written] = '\0';
+    k += static_cast<std::size_t>(c.length);
   }
-  return LessonFault::invalid_utf8;
+  return LessonFault::none;
 }
 
 // A ';' line is held to the rules of a Japanese row, though nothing keeps it.
-LessonFault check_marker(const char* line, std::size_t n, bool utf8) {
+LessonFault check_marker(const Text& text, const TextLine& line) {
   char scratch[row_bytes];
-  const LessonFault stored = store_row(line, n, utf8, scratch);
+  const LessonFault stored = store_row(text, line, scratch);
   if (stored != LessonFault::none) return stored;
   return has_control(scratch) ? LessonFault::control_char : LessonFault::none;
 }
@@ -160,28 +178,24 @@ bool typeable(const char* row) {
 }
 
 LessonResult fill_slot(const char* data, std::size_t n, Lessons& lessons) {
-  const Judgement judged = judge_encoding(data, n);
+  const EncodingJudgement judged = judge_lesson_encoding(data, n);
   if (judged.fault != LessonFault::none) return {judged.fault, judged.line, 0};
-  const bool utf8 = judged.utf8;
-  std::size_t pos = judged.start;
+  const Text text{data, judged.encoding, judged.end};
+  std::size_t pos = judged.begin;
   int block = japanese;
   int rows[3] = {0, 0, 0};
   int line_no = 0;
   auto fault = [&](LessonFault f) { return LessonResult{f, line_no, 0}; };
-  // Bytes below 0x40 are never trail bytes in code page 932, so a line end and ';' can be found
-  // byte by byte in either encoding.
-  while (pos < n) {
-    const char* line = data + pos;
-    const char* end = static_cast<const char*>(std::memchr(line, '\n', n - pos));
-    const std::size_t length = end != nullptr ? static_cast<std::size_t>(end - line) : n - pos;
-    pos += length + (end != nullptr ? 1 : 0);
+  while (pos < text.end) {
+    const TextLine line = line_at(text, pos);
+    pos = line.next;
     ++line_no;
     if (block == after_english) {
-      if (length != 0) return fault(LessonFault::extra_lines);
+      if (!is_blank_line(text, line)) return fault(LessonFault::extra_lines);
       continue;
     }
-    if (length > 0 && line[0] == ';') {
-      const LessonFault marker = check_marker(line, length, utf8);
+    if (line.end > line.begin && text.unit_at(line.begin) == ';') {
+      const LessonFault marker = check_marker(text, line);
       if (marker != LessonFault::none) return fault(marker);
       if (block == japanese && rows[japanese] == 0) return fault(LessonFault::no_japanese);
       if (block == romaji && rows[romaji] != rows[japanese])
@@ -194,16 +208,20 @@ LessonResult fill_slot(const char* data, std::size_t n, Lessons& lessons) {
     char* row = nullptr;
     if (block == japanese) {
       if (rows[japanese] == model_rows) return fault(LessonFault::too_many_rows);
+      // A row of blanks would show as nothing, and an empty one would end the category early.
+      if (is_blank_line(text, line)) return fault(LessonFault::empty_japanese_row);
       row = lessons.model[external_category][rows[japanese]];
     } else {
-      if (rows[block] == rows[japanese])
+      if (rows[block] == rows[japanese]) {
+        // Blank lines that end the file are what many editors leave, not English rows too many.
+        if (block == english && rest_is_blank(text, line.begin)) break;
         return fault(block == romaji ? LessonFault::romaji_count : LessonFault::english_count);
+      }
       row = block == romaji ? lessons.romaji[external_category][rows[romaji]]
                             : lessons.english[external_category][rows[english]];
     }
-    const LessonFault stored = store_row(line, length, utf8, row);
+    const LessonFault stored = store_row(text, line, row);
     if (stored != LessonFault::none) return fault(stored);
-    if (block == japanese && row[0] == '\0') return fault(LessonFault::empty_japanese_row);
     if (block == japanese && has_control(row)) return fault(LessonFault::control_char);
     if (block != japanese && !typeable(row)) return fault(LessonFault::untypeable);
     ++rows[block];
@@ -221,12 +239,6 @@ LessonResult fill_slot(const char* data, std::size_t n, Lessons& lessons) {
 }
 
 }  // namespace
-
-int line_of(const char* data, std::size_t at) {
-  int line = 1;
-  for (std::size_t k = 0; k < at; ++k) line += data[k] == '\n' ? 1 : 0;
-  return line;
-}
 
 LessonResult parse_lesson(const char* data, std::size_t n, Lessons& lessons) {
   const LessonResult result = fill_slot(data, n, lessons);

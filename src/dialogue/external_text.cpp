@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "console/files.h"
+#include "corpus/lesson_encoding.h"
 #include "corpus/library.h"
 #include "dialogue/texts.h"
 #include "encoding/cp932.h"
@@ -48,7 +49,8 @@ void write_name(Console& con, const char* name) {
 }
 
 void report(Console& con, LessonLoader& loader, const LessonResult& result) {
-  if (result.fault != LessonFault::name_too_long) {
+  // A name the program does not take is not repeated: it is the fault.
+  if (result.fault != LessonFault::name_too_long && result.fault != LessonFault::nul_in_name) {
     write_text(con, texts::file_open.c_str());
     write_name(con, loader.name);
     write_text(con, texts::file_close.c_str());
@@ -91,11 +93,13 @@ void unquote(char* name, ConsoleEncoding encoding) {
 #endif
 }
 
-// Opens the named file, or else the library lesson of that name, then reads and parses it.
+// Opens the named file, or else the library lesson of that name, then reads and parses it. A file
+// or folder of the name that cannot be read is the learner's own, and is reported as such: never
+// silently replaced by a lesson of the library.
 LessonResult load_file(Lessons& lessons, LessonLoader& loader) {
   File file;
   const platform::Refusal refusal = file.open(loader.name);
-  if (!file.is_open()) {
+  if (refusal == platform::Refusal::not_found) {
     if (const char* lesson = library_lesson(loader.name); lesson != nullptr) {
       char file_name[64] = {};
       std::strncat(file_name, lesson, sizeof file_name - 5);
@@ -112,6 +116,7 @@ LessonResult load_file(Lessons& lessons, LessonLoader& loader) {
     case platform::Refusal::own_stream:
       return {LessonFault::own_stream, 0, 0};
     case platform::Refusal::none:
+    case platform::Refusal::not_found:
     case platform::Refusal::cannot_open:
       break;
   }
@@ -147,14 +152,20 @@ void list_library(Console& con, const LessonLoader& loader) {
 }  // namespace
 
 // Reading stops after the most a lesson can hold, so that a file that never ends is refused
-// rather than read for ever; a read error is a fault of its own, never a shorter file.
+// rather than read for ever, unless its data has ended before (a 0x1A character: what follows is
+// no part of it). A read error before the data's end is a fault of its own, never a shorter file.
 LessonResult read_lesson(File& file, Lessons& lessons, LessonLoader& loader) {
   std::size_t n = 0;
   for (int c = file.read_byte(); c != end_of_input; c = file.read_byte()) {
-    if (n == max_lesson_bytes) return {LessonFault::too_large, 0, 0};
+    if (n == max_lesson_bytes) {
+      if (lesson_data_end(loader.bytes, n) == n) return {LessonFault::too_large, 0, 0};
+      return parse_lesson(loader.bytes, n, lessons);
+    }
     loader.bytes[n++] = static_cast<char>(c);
   }
-  if (file.read_error()) return {LessonFault::read_error, line_of(loader.bytes, n), 0};
+  if (file.read_error() && lesson_data_end(loader.bytes, n) == n) {
+    return {LessonFault::read_error, line_of(loader.bytes, n), 0};
+  }
   return parse_lesson(loader.bytes, n, lessons);
 }
 
@@ -165,16 +176,24 @@ bool load_external_text(Console& con, Lessons& lessons, LessonLoader& loader) {
   // Live, the name is still a whole line, typed with the terminal's own editing.
   KeyInput* keys = con.key_input();
   if (keys != nullptr) keys->edit_one_line(true);
-  const bool named = read_line(con, loader.name, name_capacity, too_long);
+  int length = 0;
+  const bool named = read_line(con, loader.name, name_capacity, length, too_long);
   if (keys != nullptr) keys->edit_one_line(false);
   if (!named) return false;
+  // A NUL (Ctrl-@) would cut the name short: the name is refused, never another file opened.
+  const bool nul = std::memchr(loader.name, '\0', static_cast<std::size_t>(length)) != nullptr;
   // Until the whole file has proved sound, the category holds nothing.
   lessons.model[external_category][0][0] = '\0';
+  if (!too_long && !nul) {
+    unquote(loader.name, con.encoding());
+    too_long = std::strlen(loader.name) > static_cast<std::size_t>(platform::max_name_bytes);
+  }
   LessonResult result{LessonFault::none, 0, 0};
   if (too_long) {
     result.fault = LessonFault::name_too_long;
+  } else if (nul) {
+    result.fault = LessonFault::nul_in_name;
   } else {
-    unquote(loader.name, con.encoding());
     result = load_file(lessons, loader);
   }
   if (result.fault != LessonFault::none) report(con, loader, result);

@@ -11,8 +11,10 @@
 
 namespace gt {
 
-// The room for a typed file name and its NUL: a real path, not only a short name.
-inline constexpr int name_capacity = platform::max_name_bytes + 1;
+// The room for the line a file name is typed on, and its NUL: the longest name the program takes
+// (a real path, not only a short name), with room for the quotes, the blanks and the backslashes
+// around and in it that are dropped before its length is weighed.
+inline constexpr int name_capacity = 2 * (platform::max_name_bytes + 1);
 
 // Where the lessons of the library come from: the platform's library beside the program, or in
 // tests a folder of their own.
@@ -27,21 +29,23 @@ inline constexpr LessonLibrary program_library{platform::library_found,
 // What loading a lesson file needs besides the tables, owned by main for the whole run like them.
 struct LessonLoader {
   LessonLibrary library = program_library;
-  char name[name_capacity];      // the name as typed
+  char name[name_capacity];      // the line as typed, then the name it gives
   char bytes[max_lesson_bytes];  // the file's bytes, read whole before they are parsed
 };
 
 // Lists the library's lessons when there is a library, asks for a file name after
 // "ファイル名を入れて下さい。:", reads the named file and fills slot 18 from it. The name is the
 // rest of the typed line, blanks inside it kept, blanks around it and one pair of quotes around it
-// dropped, and on POSIX a backslash before a blank dropped. A name that names a file is that file;
-// otherwise a library lesson's name (`passive`, `passive.txt`) is that lesson. A fault is reported
-// in one line that names the file, the line and the fault, and leaves the category empty. Gives
-// false only when standard input ends while the name is read.
+// dropped, and on POSIX a backslash before a blank dropped; then it may hold at most
+// platform::max_name_bytes bytes, and no NUL. A name that names a file, a folder or anything else
+// that exists is that; only a name that names nothing at all may be a library lesson's (`passive`,
+// `passive.txt`). A fault is reported in one line that names the file, the line and the fault,
+// and leaves the category empty. Gives false only when standard input ends while the name is
+// read.
 bool load_external_text(Console& con, Lessons& lessons, LessonLoader& loader);
 
-// Reads an open lesson file whole and fills slot 18 from it: what load_external_text does once
-// the file is open. The file stays open.
+// Reads an open lesson file whole, as it is stored, and fills slot 18 from it: what
+// load_external_text does once the file is open. The file stays open.
 LessonResult read_lesson(File& file, Lessons& lessons, LessonLoader& loader);
 
 }  // namespace gt

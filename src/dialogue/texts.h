@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "corpus/catalogue.h"
-#include "corpus/lesson_parser.h"
+#include "corpus/lesson_faults.h"
 #include "encoding/cp932.h"
 
 namespace gt::texts {
@@ -81,8 +81,13 @@ inline constexpr FaultText fault_texts[] = {
     {LessonFault::own_stream,
      cp932<128>(u8"このプログラムの標準入力か標準出力です。レッスンファイルではありません。")},
     {LessonFault::name_too_long, cp932<128>(u8"ファイル名が長すぎます。")},
+    {LessonFault::nul_in_name, cp932<128>(u8"ファイル名にＮＵＬ文字があります。")},
     {LessonFault::too_large, cp932<128>(u8"大きすぎます。レッスンファイルではないようです。")},
     {LessonFault::read_error, cp932<128>(u8"ここから先が読み込めませんでした。")},
+    {LessonFault::utf16_without_mark,
+     cp932<128>(
+         u8"ＵＴＦ－１６のファイルのようです。ＵＴＦ－８かシフトＪＩＳで保存し直してください。")},
+    {LessonFault::invalid_utf16, cp932<128>(u8"ＵＴＦ－１６として読めない文字があります。")},
     {LessonFault::no_japanese, cp932<128>(u8"日本語の文がありません。")},
     {LessonFault::too_many_rows, cp932<128>(u8"日本語の文は２４行までです。")},
     {LessonFault::overlong_row, cp932<128>(u8"１行は９９バイトまでです。")},
@@ -94,6 +99,8 @@ inline constexpr FaultText fault_texts[] = {
     {LessonFault::unmappable, cp932<128>(u8"シフトＪＩＳで表せない文字があります。")},
     {LessonFault::invalid_utf8, cp932<128>(u8"ＵＴＦ－８として読めない文字があります。")},
     {LessonFault::invalid_cp932, cp932<128>(u8"シフトＪＩＳとして読めない文字があります。")},
+    {LessonFault::utf8_row,
+     cp932<128>(u8"この行だけＵＴＦ－８です。ファイル全体を同じ文字コードで保存してください。")},
     {LessonFault::euc_jp,
      cp932<128>(
          u8"ＥＵＣ－ＪＰのファイルのようです。ＵＴＦ－８かシフトＪＩＳで保存し直してください。")},
@@ -103,6 +110,17 @@ inline constexpr FaultText fault_texts[] = {
     {LessonFault::untypeable,
      cp932<128>(u8"ローマ字と英語の行に使えるのは半角の英数字と記号だけです。")},
 };
+
+constexpr bool every_fault_has_one_text() {
+  for (int f = static_cast<int>(LessonFault::cannot_open);
+       f <= static_cast<int>(LessonFault::untypeable); ++f) {
+    int texts = 0;
+    for (const FaultText& t : fault_texts) texts += static_cast<int>(t.fault) == f ? 1 : 0;
+    if (texts != 1) return false;
+  }
+  return true;
+}
+static_assert(every_fault_has_one_text(), "a fault the learner would be told nothing of");
 
 // The text of a fault; empty for none.
 constexpr const char* fault_text(LessonFault fault) {

@@ -1,10 +1,11 @@
-// Code page 932 (Microsoft's Shift_JIS) and UTF-8, in both directions; usable at compile time.
+// Code page 932 (Microsoft's Shift_JIS) and UTF-8, in both directions, and UTF-16 read; usable at
+// compile time.
 //
 // Everything the program keeps and compares is code page 932: the lesson tables, the dialogue
-// texts, every byte read from the console or a lesson file. UTF-8 appears only at the edges: the
-// readable catalogue source and the dialogue texts are written in UTF-8 and converted at compile
-// time, UTF-8 lesson files are converted while loading, and standard output may be converted to
-// UTF-8 on its way to a terminal.
+// texts, every byte read from the console or a lesson file. UTF-8 and UTF-16 appear only at the
+// edges: the readable catalogue source and the dialogue texts are written in UTF-8 and converted
+// at compile time, UTF-8 and UTF-16 lesson files are converted while loading, and standard output
+// may be converted to UTF-8 on its way to a terminal.
 //
 // Bytes of code page 932:
 //   0x00-0x7F  ASCII, one byte each.
@@ -102,6 +103,30 @@ constexpr Utf8Char next_utf8(const Byte* p, std::size_t n) {
   }
   if (cp < smallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {0, 0};
   return {cp, length};
+}
+
+// One UTF-16 character taken from the front of a byte range, in the byte order given: its code
+// point and its length in bytes, 2, or 4 for a surrogate pair. A length of 0 means the bytes there
+// are no UTF-16 character: a surrogate without its partner, or fewer than two bytes left.
+struct Utf16Char {
+  char32_t cp;
+  int length;
+};
+
+template <class Byte>
+constexpr Utf16Char next_utf16(const Byte* p, std::size_t n, bool big_endian) {
+  auto unit = [p, big_endian](std::size_t k) {
+    const auto first = static_cast<unsigned char>(p[k]);
+    const auto second = static_cast<unsigned char>(p[k + 1]);
+    return static_cast<char32_t>(big_endian ? first << 8 | second : second << 8 | first);
+  };
+  if (n < 2) return {0, 0};
+  const char32_t high = unit(0);
+  if (high < 0xD800 || high > 0xDFFF) return {high, 2};
+  if (high > 0xDBFF || n < 4) return {0, 0};
+  const char32_t low = unit(2);
+  if (low < 0xDC00 || low > 0xDFFF) return {0, 0};
+  return {0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00), 4};
 }
 
 // Writes the UTF-8 form of a code point (at most U+10FFFF) to out, which has room for 4 bytes;
