@@ -395,5 +395,22 @@ TEST(EndToEnd, TheLogGrowsAPassALine) {
   }
 }
 
+// --shuffle through the program: the seed the tests fix gives the same order each time, another
+// seed another order.
+TEST(EndToEnd, ShuffledOrderFollowsItsSeed) {
+  test::TempDir dir;
+  dir.write("in", "30xn");
+  auto run_with = [&](const char* seed) {
+    const std::string command = "cd '" + dir.path() + "' && GRAMMAR_TYPING_TEST_SEED=" + seed +
+                                " '" GT_PROGRAM_PATH "' --shuffle < in > out";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return test::read_whole(dir.path() + "/out");
+  };
+  const std::string first = run_with("7");
+  EXPECT_EQ(first, run_with("7"));
+  EXPECT_NE(first, run_with("8"));
+  EXPECT_NE(first, run_program_file("30xn").output) << "shuffled, not in the catalogue's order";
+}
+
 }  // namespace
 }  // namespace gt
