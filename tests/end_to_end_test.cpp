@@ -8,9 +8,8 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <vector>
-#include <sstream>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -262,8 +261,8 @@ TEST(EndToEnd, CommandLines) {
   test::TempDir dir;
   dir.write("pass", "3bxn");
   dir.write("file", "x");
-  const std::string see_help = shown(u8"使い方は grammar-typing --help で見られます") +
-                               " (see grammar-typing --help).\n";
+  const std::string see_help =
+      shown(u8"使い方は grammar-typing --help で見られます") + " (see grammar-typing --help).\n";
   struct Case {
     const char* name;
     std::string arguments;
@@ -283,14 +282,13 @@ TEST(EndToEnd, CommandLines) {
       {"a log under a regular file", "--log file/log.tsv", 2, "",
        shown(u8"grammar-typing: 記録ファイルを開けません") +
            " (cannot open the log file): file/log.tsv\n"},
-      {"a log that cannot be written", "--log /dev/full", 1,
-       shown(test::opening_utf8),
+      {"a log that cannot be written", "--log /dev/full", 1, shown(test::opening_utf8),
        shown(u8"grammar-typing: 記録ファイルに書き込めませんでした") +
            " (could not write the log file): /dev/full\n"},
   };
   for (const Case& c : cases) {
-    const std::string command = "cd '" + dir.path() + "' && '" GT_PROGRAM_PATH "' " +
-                                c.arguments + " < pass > out 2> err";
+    const std::string command =
+        "cd '" + dir.path() + "' && '" GT_PROGRAM_PATH "' " + c.arguments + " < pass > out 2> err";
     const int raw = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status) << c.name;
     const std::string out = test::read_whole(dir.path() + "/out");

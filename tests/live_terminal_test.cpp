@@ -139,7 +139,8 @@ TEST(LiveTerminal, KeysAreCheckedAsTheyArePressed) {
   }
   // 207 keys and two misses, one a second.
   ASSERT_TRUE(t.shows(shown(u8"時間 3分28秒　速さ 60打/分　正確さ 99.0%\r\n")));
-  ASSERT_TRUE(t.shows(shown(u8"誤入力数2誤入力数0もう一度、練習しますか？(Y/N/M＝間違えた文だけ)")));
+  ASSERT_TRUE(
+      t.shows(shown(u8"誤入力数2誤入力数0もう一度、練習しますか？(Y/N/M＝間違えた文だけ)")));
   t.press("m");
   ASSERT_TRUE(t.shows("m\r\n" + shown(sentences[0].japanese) + "\r\n" + first + "\r\n"));
   t.press(first);
@@ -160,8 +161,8 @@ TEST(LiveTerminal, TheTerminalIsHandedBackWhateverEndsTheProgram) {
     const char* key;  // pressed, or nullptr to send the signal
     int signal;
   } cases[] = {
-      {"Ctrl-C", "\x03", SIGINT},   {"Ctrl-\\", "\x1c", SIGQUIT}, {"SIGTERM", nullptr, SIGTERM},
-      {"SIGHUP", nullptr, SIGHUP},  {"Ctrl-D", "\x04", 0},
+      {"Ctrl-C", "\x03", SIGINT},  {"Ctrl-\\", "\x1c", SIGQUIT}, {"SIGTERM", nullptr, SIGTERM},
+      {"SIGHUP", nullptr, SIGHUP}, {"Ctrl-D", "\x04", 0},
   };
   for (const Case& c : cases) {
     Terminal t;
