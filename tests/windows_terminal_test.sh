@@ -4,7 +4,8 @@
 # sentence legible; a kanji typed in a drill shown as itself with the input-method hint, and a
 # character code page 932 cannot hold as 〓; a lesson whose path code page 932 cannot hold
 # opened, typed at the prompt; a row typed right giving 誤入力数0誤入力数0, a line at a time and
-# in live practice.
+# in live practice. (Wine's terminal console passes Ctrl-Z on to no program, so the in-process
+# console tests press it instead.)
 # Usage: windows_terminal_test.sh EMULATOR PATH-TO-grammar-typing.exe
 set -euo pipefail
 emulator=$1
@@ -89,20 +90,23 @@ wait_for "誤入力数2誤入力数0もう一度、練習しますか？(Y/N)"
 type_line n
 ended_cleanly
 
-# Live practice: keys taken as they are pressed, a lesson named by a path with é in it.
-start --live
-wait_for "日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力" 600
-keys 0
-wait_for "外部文章(i)"
-keys i
-wait_for "準備がよければ何かにキーを押してください"
-keys x
-wait_for "ファイル名を入れて下さい。:"
-type_line "$lesson"
-wait_for "彼は医者です。"
-wait_for "karehaisyadesu."
-keys "karehaisyadesu."
-wait_for "誤入力数0誤入力数0もう一度、練習しますか？(Y/N)"
-keys n
-ended_cleanly
+# A lesson named by a path with é in it, its row typed right: a line at a time, then in live
+# practice, where keys are taken as they are pressed.
+for live in "" --live; do
+  start $live
+  wait_for "日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力" 600
+  if [ -n "$live" ]; then keys 0; else type_line 0; fi
+  wait_for "外部文章(i)"
+  if [ -n "$live" ]; then keys i; else type_line i; fi
+  wait_for "準備がよければ何かにキーを押してください"
+  if [ -n "$live" ]; then keys x; else type_line x; fi
+  wait_for "ファイル名を入れて下さい。:"
+  type_line "$lesson"
+  wait_for "彼は医者です。"
+  wait_for "karehaisyadesu."
+  if [ -n "$live" ]; then keys "karehaisyadesu."; else type_line "karehaisyadesu."; fi
+  wait_for "誤入力数0誤入力数0もう一度、練習しますか？(Y/N)"
+  if [ -n "$live" ]; then keys n; else type_line n; fi
+  ended_cleanly
+done
 echo "Windows terminal test passed"
