@@ -29,12 +29,16 @@ bool have_console(bool& allocated) {
   return GetConsoleOutputCP() != 0;
 }
 
+// Skips a test without a console, or fails it where a console was asked for.
+#define GT_REQUIRE_CONSOLE(allocated)                                         \
+  if (!have_console(allocated)) {                                             \
+    if (std::getenv("GT_REQUIRE_CONSOLE") != nullptr) FAIL() << "no console"; \
+    GTEST_SKIP() << "no console";                                             \
+  }
+
 TEST(PlatformWin32Console, CodePagesAreSetAndHandedBack) {
   bool allocated = false;
-  if (!have_console(allocated)) {
-    if (std::getenv("GT_REQUIRE_CONSOLE") != nullptr) FAIL() << "no console";
-    GTEST_SKIP() << "no console";
-  }
+  GT_REQUIRE_CONSOLE(allocated);
   // Set to UTF-8, as a learner's might be.
   SetConsoleCP(65001);
   SetConsoleOutputCP(65001);
@@ -51,10 +55,7 @@ TEST(PlatformWin32Console, CodePagesAreSetAndHandedBack) {
 // handed back by leave_key_input and by the end of the program alike.
 TEST(PlatformWin32Console, InputModeIsSetToKeysAndHandedBack) {
   bool allocated = false;
-  if (!have_console(allocated)) {
-    if (std::getenv("GT_REQUIRE_CONSOLE") != nullptr) FAIL() << "no console";
-    GTEST_SKIP() << "no console";
-  }
+  GT_REQUIRE_CONSOLE(allocated);
   const HANDLE input =
       CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                   nullptr, OPEN_EXISTING, 0, nullptr);
@@ -87,27 +88,27 @@ TEST(PlatformWin32Console, InputModeIsSetToKeysAndHandedBack) {
   if (allocated) FreeConsole();
 }
 
-// Standard input, output and error on the console for the time of a test, at the descriptors
-// and in the handles alike, and handed back as they were; the console's input emptied.
 constexpr DWORD std_names[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
 
-HANDLE open(const wchar_t* console) {
+HANDLE open_console(const wchar_t* console) {
   return CreateFileW(console, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                      nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
+// Standard input, output and error on the console for the time of a test, at the descriptors
+// and in the handles alike, and handed back as they were; the console's input emptied.
 class OnTheConsole {
  public:
   OnTheConsole() {
-    input_ = open(L"CONIN$");
-    output_ = open(L"CONOUT$");
+    input_ = open_console(L"CONIN$");
+    output_ = open_console(L"CONOUT$");
     if (input_ == INVALID_HANDLE_VALUE || output_ == INVALID_HANDLE_VALUE) return;
     for (int fd = 0; fd < 3; ++fd) {
       saved_handles_[fd] = GetStdHandle(std_names[fd]);
       saved_fds_[fd] = ::_dup(fd);
       // The descriptor takes the handle over, and _dup2 gives fd a handle of its own.
-      const int console_fd =
-          ::_open_osfhandle(reinterpret_cast<intptr_t>(open(fd == 0 ? L"CONIN$" : L"CONOUT$")), 0);
+      const int console_fd = ::_open_osfhandle(
+          reinterpret_cast<intptr_t>(open_console(fd == 0 ? L"CONIN$" : L"CONOUT$")), 0);
       ::_dup2(console_fd, fd);
       ::_close(console_fd);
       SetStdHandle(std_names[fd], reinterpret_cast<HANDLE>(::_get_osfhandle(fd)));
@@ -179,12 +180,6 @@ class OnTheConsole {
   int saved_fds_[3] = {-1, -1, -1};
 };
 
-#define GT_REQUIRE_CONSOLE(allocated)                                         \
-  if (!have_console(allocated)) {                                             \
-    if (std::getenv("GT_REQUIRE_CONSOLE") != nullptr) FAIL() << "no console"; \
-    GTEST_SKIP() << "no console";                                             \
-  }
-
 // Every text reaches the console legibly, whatever code page the console shows bytes in: the
 // console gets UTF-16, converted by the program's own table, a character cut by a flush included.
 TEST(PlatformWin32Console, OutputIsLegibleWhateverTheConsoleCodePage) {
@@ -249,7 +244,6 @@ TEST(PlatformWin32Console, TypedLinesArriveAsCodePage932Keystrokes) {
     in.attach(platform::stdin_fd);
     test::ScreenOutput screen;
     Console con(&in, &screen, ConsoleEncoding::cp932);
-    std::string shown;
     Keystroke key;
     for (int k = 0; k < 8 && read_keystroke(con, key); ++k) {
       write_keystroke(con, key);
