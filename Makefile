@@ -37,8 +37,20 @@ install: configure
 	cmake --install "$(BUILD_DIR)" --prefix "$(PREFIX)"
 
 # Release packages, made by CPack in folders of their own and collected in packages/: a Debian
-# package for this machine and a Windows zip from the MinGW-w64 cross-build.
+# package for this machine and a Windows zip from the MinGW-w64 cross-build. Each tool they need
+# is looked for first, with the Debian package that has it, so that a missing one is named rather
+# than failing deep in CPack.
+PACKAGE_TOOLS = cmake:cmake c++:g++ dpkg-shlibdeps:dpkg-dev file:file \
+  x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64
+
 package:
+	@missing=""; packages=""; \
+	for pair in $(PACKAGE_TOOLS); do \
+	  command -v "$${pair%%:*}" > /dev/null || { missing="$$missing $${pair%%:*}"; packages="$$packages $${pair#*:}"; }; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "make package needs$$missing: as root, apt-get install -y$$packages" >&2; exit 1; \
+	fi
 	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DGRAMMAR_TYPING_TESTS=OFF
 	cmake --build build-package -j $(JOBS)
 	cd build-package && cpack -B "$(CURDIR)/packages"

@@ -20,15 +20,24 @@ inline constexpr int max_name_bytes = 4095;
 void start();
 
 // Called once at the normal end: hands the console back as start() found it. (Other ways out,
-// Ctrl-C and closing the window included, do the same by themselves.)
+// Ctrl-C and closing the window included, do the same by themselves.) On Windows, a lead byte
+// still waiting in a console's output is shown as U+FFFD.
 void finish();
 
 // Reads up to n bytes: the number read, 0 at the end of the data, -1 on an error. A descriptor
 // left non-blocking by another program is waited on, not taken for ended.
+// Windows: standard input that is a console is read as UTF-16 (ReadConsoleW) and given as code
+// page 932, whatever the console's input code page; a character code page 932 cannot hold comes
+// as a stand-in, a double-byte code that code page 932 leaves unassigned (lead byte 0x85 or 0x86):
+// one keystroke, which open_for_reading takes back to its character. Ctrl-Z comes as 0x1A.
 long read(int fd, char* buffer, std::size_t n);
 
 // Writes all n bytes; false when the platform refuses them. A descriptor left non-blocking by
 // another program is waited on, not taken for broken.
+// Windows: standard output or standard error that is a console gets the code page 932 text as
+// UTF-16 (WriteConsoleW), legible whatever the console's output code page; a lead byte at the end
+// of the bytes waits for the next write's first byte, and finish() ends it as U+FFFD. A file or a
+// pipe gets the bytes themselves.
 bool write(int fd, const char* data, std::size_t n);
 
 // ---- Live keys: standard input, when it is a terminal, delivering each key as it is pressed.
@@ -55,7 +64,9 @@ void edit_one_line(bool on);
 // arrives as a line feed.
 long read_keys(int fd, char* buffer, std::size_t n);
 
-// Whether a byte of standard input is waiting or arrives within `milliseconds`.
+// Whether a byte of standard input is waiting or arrives within `milliseconds`. (Windows, with
+// keys set: only a key that types a character counts; a key released or a Shift pressed does
+// not.)
 bool input_within(int milliseconds);
 
 // ---- The practice log
@@ -97,7 +108,8 @@ enum class Refusal {
 
 // Opens an existing regular file or FIFO for reading only, never creating, changing or locking
 // it, and never waiting for it; -1, with the reason in refusal, when it cannot or may not be
-// read as a lesson.
+// read as a lesson. Windows: the name is code page 932 as typed, opened by its UTF-16 form, a
+// stand-in from the line read last (read()) as the character it stood for.
 int open_for_reading(const char* name, Refusal& refusal);
 
 // The lesson library: a folder of lessons that comes with the program, found from the program's

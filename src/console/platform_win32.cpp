@@ -50,6 +50,221 @@ BOOL WINAPI on_console_event(DWORD) {
 
 }  // namespace
 
+// ----------------------------------------------------------------------------------------------
+// The console's own text. The program reads and writes code page 932; a console is read and
+// written in UTF-16 (ReadConsoleW, WriteConsoleW), converted here with the program's own table, so
+// that what the learner sees and types does not depend on the code pages the console was set to
+// (the C runtime's _write of code page 932 to a console comes out byte by byte as garbage in some
+// consoles, even with both code pages set to 932). Files and pipes get and give the bytes as they
+// are.
+
+namespace {
+
+constexpr DWORD console_units = 1024;  // UTF-16 units a console call takes or gives at once
+
+// The console behind one of the program's standard descriptors, or nullptr when it is a file, a
+// pipe or nothing.
+HANDLE console_of(int fd) {
+  const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  DWORD mode = 0;
+  return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) ? handle : nullptr;
+}
+
+// A lead byte that ended a write to standard output (index 1) or standard error (index 2),
+// waiting for its trail byte: a flush can fall between the two bytes of a character.
+unsigned char waiting_lead[3] = {};
+
+bool put_units(HANDLE console, const wchar_t* units, DWORD n) {
+  while (n > 0) {
+    DWORD put = 0;
+    if (!WriteConsoleW(console, units, n, &put, nullptr) || put == 0 || put > n) return false;
+    units += put;
+    n -= put;
+  }
+  return true;
+}
+
+// Decoded as Utf8Output decodes for a UTF-8 terminal: a lead byte followed by a byte that cannot
+// be a trail byte becomes U+FFFD and that byte is decoded on its own; an unassigned pair is one
+// U+FFFD. A line feed goes out as CR LF, as the runtime's text mode writes it.
+bool write_console(HANDLE console, unsigned char& lead, const char* data, std::size_t n) {
+  wchar_t units[console_units];
+  DWORD used = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (used + 3 > console_units) {  // a byte adds three units at the most: U+FFFD, CR, LF
+      if (!put_units(console, units, used)) return false;
+      used = 0;
+    }
+    const auto b = static_cast<unsigned char>(data[k]);
+    if (lead != 0) {
+      const unsigned char first = lead;
+      lead = 0;
+      if (is_trail_byte(b)) {
+        const char32_t cp = decode_double(first, b);
+        units[used++] = static_cast<wchar_t>(cp != 0 ? cp : replacement_char);
+        continue;
+      }
+      units[used++] = static_cast<wchar_t>(replacement_char);
+    }
+    if (is_lead_byte(b)) {
+      lead = b;
+    } else if (b == '\n') {
+      units[used++] = L'\r';
+      units[used++] = L'\n';
+    } else {
+      units[used++] = static_cast<wchar_t>(decode_single(b));
+    }
+  }
+  return put_units(console, units, used);
+}
+
+// A character that code page 932 cannot hold (é, 𠮷, a lone surrogate; U+0080 and the like, which
+// it holds only as bytes that start no character) arrives as a stand-in: one of the double-byte
+// codes with lead byte 0x85 or 0x86, which code page 932 leaves unassigned. It is one keystroke,
+// shown as 〓, like such a character typed on POSIX. The stand-ins of a line are numbered in
+// order and the characters they stand for kept, so that a file name typed with them opens by its
+// own UTF-16 form; a line with more of them than there are codes gives the rest the last code,
+// which stands for none.
+constexpr int stand_in_count = 2 * 188;  // two lead bytes, each with every trail byte
+
+constexpr unsigned stand_in_code(int index) {
+  const int trail = 0x40 + index % 188;
+  return static_cast<unsigned>((0x85 + index / 188) << 8 | (trail < 0x7F ? trail : trail + 1));
+}
+
+// The number of a stand-in, or -1 for any other pair.
+constexpr int stand_in_index(unsigned char lead, unsigned char trail) {
+  if ((lead != 0x85 && lead != 0x86) || !is_trail_byte(trail)) return -1;
+  return (lead - 0x85) * 188 + trail - 0x40 - (trail > 0x7F ? 1 : 0);
+}
+
+consteval bool stand_ins_are_unassigned() {
+  for (int k = 0; k < stand_in_count; ++k) {
+    const unsigned code = stand_in_code(k);
+    const auto lead = static_cast<unsigned char>(code >> 8);
+    const auto trail = static_cast<unsigned char>(code & 0xFF);
+    if (!is_trail_byte(trail) || decode_double(lead, trail) != 0) return false;
+    if (stand_in_index(lead, trail) != k) return false;
+  }
+  return true;
+}
+static_assert(stand_ins_are_unassigned());
+
+// What standard input, a console, gave and the program has not read yet.
+struct ConsoleInput {
+  char bytes[2 * console_units + 2];  // converted: two bytes a unit at the most, and a stand-in
+  int begin = 0;
+  int end = 0;
+  wchar_t high_surrogate = 0;  // waiting for its low surrogate, which may come with the next call
+  bool line_ended = false;     // a CR or LF was given last: the next other character starts a line
+  int stand_ins = 0;           // the stand-ins given in the current line
+  char32_t stood_for[stand_in_count];
+};
+ConsoleInput console_input;
+
+void give_byte(ConsoleInput& in, unsigned code) { in.bytes[in.end++] = static_cast<char>(code); }
+
+// One character as code page 932, or a stand-in for it.
+void give(ConsoleInput& in, char32_t cp) {
+  const bool line_end = cp == U'\r' || cp == U'\n';
+  if (in.line_ended && !line_end) in.stand_ins = 0;
+  in.line_ended = line_end;
+  const int code = encode_cp932(cp);
+  if (code >= 0x100) {
+    give_byte(in, static_cast<unsigned>(code) >> 8);
+    give_byte(in, static_cast<unsigned>(code) & 0xFF);
+  } else if (code >= 0 && (code < 0x80 || (code >= 0xA1 && code <= 0xDF))) {
+    give_byte(in, static_cast<unsigned>(code));
+  } else {
+    const int index = in.stand_ins < stand_in_count ? in.stand_ins++ : stand_in_count - 1;
+    in.stood_for[index] = cp;
+    const unsigned stand_in = stand_in_code(index);
+    give_byte(in, stand_in >> 8);
+    give_byte(in, stand_in & 0xFF);
+  }
+}
+
+bool is_high_surrogate(wchar_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool is_low_surrogate(wchar_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// Reads what the console gives (a line in line mode, the keys pressed so far in key mode) when
+// nothing converted is waiting, then hands on as much as fits.
+long read_console(HANDLE console, char* buffer, std::size_t n) {
+  ConsoleInput& in = console_input;
+  // Each turn either gives bytes, waits for the learner or ends: a call that gives only a high
+  // surrogate waits for the next key, which comes with its low surrogate.
+  while (in.begin == in.end) {
+    wchar_t units[console_units];
+    DWORD got = 0;
+    if (!ReadConsoleW(console, units, console_units, &got, nullptr)) return -1;
+    in.begin = in.end = 0;
+    if (got == 0) {
+      if (in.high_surrogate == 0) return 0;
+      give(in, in.high_surrogate);  // its low surrogate never came
+      in.high_surrogate = 0;
+      break;
+    }
+    for (DWORD k = 0; k < got && k < console_units; ++k) {
+      const wchar_t u = units[k];
+      if (in.high_surrogate != 0) {
+        const wchar_t high = in.high_surrogate;
+        in.high_surrogate = 0;
+        if (is_low_surrogate(u)) {
+          give(in, 0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (u - 0xDC00));
+          continue;
+        }
+        give(in, high);
+      }
+      if (is_high_surrogate(u)) {
+        in.high_surrogate = u;
+      } else {
+        give(in, u);
+      }
+    }
+  }
+  const std::size_t waiting = static_cast<std::size_t>(in.end - in.begin);
+  const std::size_t count = n < waiting ? n : waiting;
+  for (std::size_t k = 0; k < count; ++k) buffer[k] = in.bytes[in.begin++];
+  return static_cast<long>(count);
+}
+
+// The UTF-16 form of a file name typed at the console: its code page 932 characters, and each
+// stand-in as the character it stood for in the line just read. False when a byte is no
+// character, a stand-in stands for none, or out (cap units) is too small.
+bool typed_name_to_utf16(const char* name, wchar_t* out, std::size_t cap) {
+  const ConsoleInput& in = console_input;
+  std::size_t n = 0;
+  // A NUL is no trail byte, so looking at two bytes never reads past the name's end.
+  for (const char* p = name; *p != '\0';) {
+    const auto b = static_cast<unsigned char>(p[0]);
+    const int index = stand_in_index(b, static_cast<unsigned char>(p[1]));
+    char32_t cp = 0;
+    if (index >= 0) {
+      if (index >= in.stand_ins || index == stand_in_count - 1) return false;
+      cp = in.stood_for[index];
+      p += 2;
+    } else {
+      const int length = cp932_length(p, 2);
+      if (length == 0) return false;
+      cp = length == 2 ? decode_double(b, static_cast<unsigned char>(p[1])) : decode_single(b);
+      p += length;
+    }
+    if (cp >= 0x10000) {
+      if (n + 2 >= cap) return false;
+      out[n++] = static_cast<wchar_t>(0xD800 + ((cp - 0x10000) >> 10));
+      out[n++] = static_cast<wchar_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      if (n + 1 >= cap) return false;
+      out[n++] = static_cast<wchar_t>(cp);
+    }
+  }
+  if (cap == 0) return false;
+  out[n] = L'\0';
+  return true;
+}
+
+}  // namespace
+
 // The program reads and writes code page 932, whatever code page the console was set to; a write
 // to a closed pipe simply fails, as Windows has no SIGPIPE.
 void start() {
@@ -61,9 +276,23 @@ void start() {
   std::atexit(restore_console);
 }
 
-void finish() { restore_console(); }
+// A character cut off by the end of the output is shown as U+FFFD, as the UTF-8 conversion does.
+void finish() {
+  for (const int fd : {stdout_fd, stderr_fd}) {
+    if (waiting_lead[fd] == 0) continue;
+    waiting_lead[fd] = 0;
+    if (const HANDLE console = console_of(fd)) {
+      const wchar_t replacement = static_cast<wchar_t>(replacement_char);
+      put_units(console, &replacement, 1);
+    }
+  }
+  restore_console();
+}
 
 long read(int fd, char* buffer, std::size_t n) {
+  if (fd == stdin_fd) {
+    if (const HANDLE console = console_of(fd)) return read_console(console, buffer, n);
+  }
   const unsigned chunk = n > INT_MAX ? INT_MAX : static_cast<unsigned>(n);
   const int got = ::_read(fd, buffer, chunk);
   return got < 0 ? -1 : got;
@@ -71,6 +300,11 @@ long read(int fd, char* buffer, std::size_t n) {
 
 // Standard output stays in text mode, so the runtime writes each line feed as CR LF.
 bool write(int fd, const char* data, std::size_t n) {
+  if (fd == stdout_fd || fd == stderr_fd) {
+    if (const HANDLE console = console_of(fd)) {
+      return write_console(console, waiting_lead[fd], data, n);
+    }
+  }
   while (n > 0) {
     const unsigned chunk = n > INT_MAX ? INT_MAX : static_cast<unsigned>(n);
     const int put = ::_write(fd, data, chunk);
@@ -166,14 +400,14 @@ bool library_folder(wchar_t* folder) {
 
 }  // namespace
 
-// The name is code page 932, as typed at the console; opened through the wide-character API, it
-// names the same file whatever the system's ANSI code page is.
+// The name is code page 932 with stand-ins, as typed at the console; opened through the
+// wide-character API by its UTF-16 form, it names the same file whatever the system's ANSI code
+// page is, and a name with a character code page 932 cannot hold opens too.
 int open_for_reading(const char* name, Refusal& refusal) {
-  static_assert(sizeof(wchar_t) == sizeof(char16_t));
   refusal = Refusal::cannot_open;
-  char16_t wide[max_name_bytes + 1];
-  if (!cp932_to_utf16(name, wide, sizeof wide / sizeof wide[0])) return -1;
-  return open_wide(reinterpret_cast<const wchar_t*>(wide), refusal);
+  wchar_t wide[max_name_bytes + 1];  // no character takes more units than bytes
+  if (!typed_name_to_utf16(name, wide, sizeof wide / sizeof wide[0])) return -1;
+  return open_wide(wide, refusal);
 }
 
 // The program's own folder may hold any character: its path stays wide all the way. (64 KB on the
@@ -232,9 +466,31 @@ long read_keys(int fd, char* buffer, std::size_t n) {
   return got;
 }
 
+// In key mode a key's release, a Shift or an arrow pressed, a focus or mouse event wake the wait
+// but give ReadConsoleW nothing, which would then wait for the next key that types a character
+// (after Esc, for instance): such events are taken away here, and only a character counts.
 bool input_within(int milliseconds) {
+  if (console_input.begin != console_input.end) return true;
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  return WaitForSingleObject(input, static_cast<DWORD>(milliseconds)) == WAIT_OBJECT_0;
+  if (!keys_set)
+    return WaitForSingleObject(input, static_cast<DWORD>(milliseconds)) == WAIT_OBJECT_0;
+  const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+  for (;;) {
+    INPUT_RECORD event;
+    DWORD count = 0;
+    if (!PeekConsoleInputW(input, &event, 1, &count)) return false;
+    if (count == 0) {
+      const ULONGLONG now = GetTickCount64();
+      if (now >= deadline ||
+          WaitForSingleObject(input, static_cast<DWORD>(deadline - now)) != WAIT_OBJECT_0) {
+        return false;
+      }
+      continue;
+    }
+    const KEY_EVENT_RECORD& key = event.Event.KeyEvent;
+    if (event.EventType == KEY_EVENT && key.bKeyDown && key.uChar.UnicodeChar != 0) return true;
+    if (!ReadConsoleInputW(input, &event, 1, &count) || count == 0) return false;
+  }
 }
 
 // ----------------------------------------------------------------------------------------------

@@ -1,8 +1,9 @@
 // The console bound to the real standard input and standard output, for main() only.
 //
 // Standard output is converted from code page 932 to UTF-8 when the build says so
-// (GRAMMAR_TYPING_OUTPUT: the default everywhere but Windows, whose consoles show code page 932
-// themselves); standard input is never converted.
+// (GRAMMAR_TYPING_OUTPUT: the default everywhere but Windows); standard input is never converted
+// here. On Windows a console is spoken to in UTF-16 by the platform layer, both ways, and the
+// program sees code page 932 (platform.h: read and write).
 #pragma once
 
 #include "console/console.h"

@@ -14,8 +14,10 @@ namespace {
 
 // The name as typed, legible on the learner's terminal: each character in code page 932, as
 // every text goes out; a byte that is no character of the console's encoding, that code page 932
-// cannot hold or that is a control is written as \xNN, so that the fault line stays whole.
+// cannot hold or that is a control is written as \xNN, so that the fault line stays whole; a code
+// page 932 pair with no character is 〓, as on a miss line.
 void write_name(Console& con, const char* name) {
+  constexpr int geta = 0x81AC;  // 〓
   const std::size_t n = std::strlen(name);
   for (std::size_t k = 0; k < n;) {
     const auto b = static_cast<unsigned char>(name[k]);
@@ -32,6 +34,10 @@ void write_name(Console& con, const char* name) {
     } else if (b >= 0x80 && cp932_length(name + k, n - k) == 2) {
       length = 2;
       code = b << 8 | static_cast<unsigned char>(name[k + 1]);
+    } else if (is_lead_byte(b) && n - k >= 2 &&
+               is_trail_byte(static_cast<unsigned char>(name[k + 1]))) {
+      length = 2;  // what a Windows console gives for a character code page 932 cannot hold
+      code = geta;
     } else if (b >= 0xA1 && b <= 0xDF) {
       code = b;
     }

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Runs the Windows program under Wine in a real terminal (tmux), where Wine makes a console, and
+# checks what the screen shows as a learner would see it: the banner, the category list and a
+# sentence legible; a kanji typed in a drill shown as itself with the input-method hint, and a
+# character code page 932 cannot hold as 〓; a lesson whose path code page 932 cannot hold
+# opened, typed at the prompt; a row typed right giving 誤入力数0誤入力数0, a line at a time and
+# in live practice. (Wine's terminal console passes Ctrl-Z on to no program, so the in-process
+# console tests press it instead.)
+# Usage: windows_terminal_test.sh EMULATOR PATH-TO-grammar-typing.exe
+set -euo pipefail
+emulator=$1
+program=$2
+if ! command -v tmux > /dev/null; then
+  if [ -n "${GT_REQUIRE_TOOLS:-}" ]; then echo "tmux is not installed" >&2; exit 1; fi
+  echo "skipped: tmux is not installed (apt-get install tmux)"
+  exit 77
+fi
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+socket="gt-windows-terminal-test-$$"
+session=pass
+work=$(mktemp -d)
+cleanup() { tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+
+# A lesson in a folder whose name code page 932 cannot hold, as C:\Users\José\ would be.
+mkdir "$work/José"
+printf '%s\n' '彼は医者です。' '; romaji' 'karehaisyadesu.' '; English' 'He is a doctor.' \
+  > "$work/José/lesson.txt"
+lesson="Z:${work//\//\\}\\José\\lesson.txt"  # Wine's drive Z: is the root
+
+# Starts the program in a fresh terminal wide enough that no line wraps: Wine's console counts a
+# Japanese character as one column where the terminal shows two.
+start() {
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  rm -f "$work/status"
+  tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 200 -y 50 \
+    "$(printf '%q ' "$emulator" "$program" "$@"); echo \"exit=\$?\" > '$work/status'; sleep 60"
+}
+screen() { tmux -L "$socket" capture-pane -p -t "$session"; }
+# Waits until the screen shows the text; fails after about `tenths` tenths of a second (Wine
+# takes its time to start).
+wait_for() {
+  local tenths=${2:-100}
+  for _ in $(seq "$tenths"); do
+    if screen | grep -qF -- "$1"; then return 0; fi
+    sleep 0.1
+  done
+  echo "terminal never showed: $1" >&2
+  screen >&2
+  exit 1
+}
+keys() { tmux -L "$socket" send-keys -t "$session" -l "$1"; }
+type_line() { keys "$1"; tmux -L "$socket" send-keys -t "$session" Enter; }
+ended_cleanly() {
+  for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.1; done
+  grep -qx "exit=0" "$work/status" || { echo "exit status: $(cat "$work/status" 2>/dev/null)" >&2; exit 1; }
+}
+
+# A line at a time: a category's sentences with a kanji and an é typed, then typed right.
+start
+wait_for "タイピングをはじめます。" 600
+wait_for "日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力"
+type_line 0
+wait_for "文法の分野を選択してください？"
+wait_for "主語(0),代名詞(1),動詞(2),比較文(3),不定詞(4),時間文(5),譲歩文(6),条件文(7),述語(8),関係詞(9)結果文(a)"
+wait_for "否定文(h),外部文章(i)"
+type_line b
+wait_for "準備がよければ何かにキーを押してください"
+type_line x
+wait_for "彼女は月の光を楽しむために電灯を消した。"
+wait_for "kanojohatukinohikariwotanoshimutamenidenntouwokeshita."
+type_line "彼"
+wait_for "彼 miss"
+wait_for "全角文字です。日本語入力をオフにして、半角で入力してください。"
+type_line "é"
+wait_for "〓 miss"
+# The row to type is the last line of romaji on the screen; once typed, the next one is the first
+# such line that differs from it (the typed line's echo is the same text).
+typed=""
+for _ in 1 2 3 4; do
+  for _ in $(seq 100); do
+    row=$(screen | grep -E '^[a-z0-9.,()[\-]+$' | tail -n 1)
+    [ -n "$row" ] && [ "$row" != "$typed" ] && break
+    sleep 0.1
+  done
+  type_line "$row"
+  typed=$row
+done
+wait_for "誤入力数2誤入力数0もう一度、練習しますか？(Y/N)"
+type_line n
+ended_cleanly
+
+# A lesson named by a path with é in it, its row typed right: a line at a time, then in live
+# practice, where keys are taken as they are pressed.
+for live in "" --live; do
+  start $live
+  wait_for "日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力" 600
+  if [ -n "$live" ]; then keys 0; else type_line 0; fi
+  wait_for "外部文章(i)"
+  if [ -n "$live" ]; then keys i; else type_line i; fi
+  wait_for "準備がよければ何かにキーを押してください"
+  if [ -n "$live" ]; then keys x; else type_line x; fi
+  wait_for "ファイル名を入れて下さい。:"
+  type_line "$lesson"
+  wait_for "彼は医者です。"
+  wait_for "karehaisyadesu."
+  if [ -n "$live" ]; then keys "karehaisyadesu."; else type_line "karehaisyadesu."; fi
+  wait_for "誤入力数0誤入力数0もう一度、練習しますか？(Y/N)"
+  if [ -n "$live" ]; then keys n; else type_line n; fi
+  ended_cleanly
+done
+echo "Windows terminal test passed"
