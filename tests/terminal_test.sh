@@ -71,7 +71,9 @@ grep -qx "exit=0" "$status_file" || { echo "exit status: $(cat "$status_file")" 
 
 # Live practice under a shell's job control: Ctrl-Z hands the terminal back before the program
 # stops, fg gives it keys again, Ctrl-C hands it back before the program ends.
+# A server of its own: a new session on one still shutting down would find it gone.
 tmux -L "$socket" kill-server 2>/dev/null || true
+socket="gt-terminal-test-live-$$"
 settings=$(mktemp -d)
 trap 'cleanup; rm -rf "$settings"' EXIT
 tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 200 -y 50 "bash --norc --noprofile -i"

@@ -16,10 +16,16 @@ if ! command -v tmux > /dev/null; then
   exit 77
 fi
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
-socket="gt-windows-terminal-test-$$"
+# Each start has a tmux server of its own: a new session on a server still shutting down after
+# kill-server would find it gone ("server exited unexpectedly").
+starts=0
+socket="gt-windows-terminal-test-$$-$starts"
 session=pass
 work=$(mktemp -d)
-cleanup() { tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"; }
+cleanup() {
+  for n in $(seq 0 "$starts"); do tmux -L "gt-windows-terminal-test-$$-$n" kill-server 2>/dev/null || true; done
+  rm -rf "$work"
+}
 trap cleanup EXIT
 
 # A lesson in a folder whose name code page 932 cannot hold, as C:\Users\José\ would be.
@@ -32,6 +38,8 @@ lesson="Z:${work//\//\\}\\José\\lesson.txt"  # Wine's drive Z: is the root
 # Japanese character as one column where the terminal shows two.
 start() {
   tmux -L "$socket" kill-server 2>/dev/null || true
+  starts=$((starts + 1))
+  socket="gt-windows-terminal-test-$$-$starts"
   rm -f "$work/status"
   tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 200 -y 50 \
     "$(printf '%q ' "$emulator" "$program" "$@"); echo \"exit=\$?\" > '$work/status'; sleep 60"
