@@ -302,11 +302,7 @@ void write_keystroke(Console& con, const Keystroke& key) {
   }
 }
 
-void write_escaped(Console& con, unsigned char b) {
-  const char hex[] = "0123456789ABCDEF";
-  const char text[] = {'\\', 'x', hex[b >> 4], hex[b & 0xF], '\0'};
-  write_text(con, text);
-}
+void write_escaped(Console& con, unsigned char b) { write_text(con, escaped_byte(b).text); }
 
 bool is_wide(const Keystroke& key) {
   if (key.kind != KeyKind::character) return false;

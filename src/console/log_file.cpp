@@ -35,9 +35,7 @@ void say(const ErrorText& text, const char* english, const char* name, ConsoleEn
   for (const char* p = name; *p != '\0'; ++p) {
     const auto b = static_cast<unsigned char>(*p);
     if (b < 0x20 || b == 0x7F) {
-      const char hex[] = "0123456789ABCDEF";
-      const char escaped[] = {'\\', 'x', hex[b >> 4], hex[b & 0xF]};
-      put(escaped, sizeof escaped);
+      put(escaped_byte(b).text, 4);
     } else {
       put(p, 1);
     }

@@ -206,8 +206,9 @@ void handle(int signal, void (*handler)(int)) {
   ::sigaction(signal, &action, nullptr);
 }
 
-// Restores the terminal, then ends the program with the same signal, so that the shell sees it.
-void on_ending_signal(int signal) {
+// Restores the terminal, then lets the signal do what it does by default, now: inside its own
+// handler the signal is blocked, so it is let through first.
+void restore_then_act_by_default(int signal) {
   restore_terminal();
   handle(signal, SIG_DFL);
   sigset_t set;
@@ -217,6 +218,9 @@ void on_ending_signal(int signal) {
   ::raise(signal);
 }
 
+// Ends the program with the same signal, so that the shell sees it.
+void on_ending_signal(int signal) { restore_then_act_by_default(signal); }
+
 void on_continue(int) {
   if (keys_wanted && !keys_set && in_foreground()) set_keys();
 }
@@ -225,13 +229,7 @@ void on_continue(int) {
 // keys again if it is in the foreground, and otherwise read_keys does at its next read there.
 void on_stop(int) {
   const int saved_errno = errno;
-  restore_terminal();
-  handle(SIGTSTP, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
-  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  ::raise(SIGTSTP);  // stops here until SIGCONT
+  restore_then_act_by_default(SIGTSTP);  // stops here until SIGCONT
   handle(SIGTSTP, on_stop);
   on_continue(SIGCONT);
   errno = saved_errno;

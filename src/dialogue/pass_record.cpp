@@ -38,13 +38,7 @@ struct Line {
     } while (v != 0 || count < digits);
     while (count > 0) put(reversed[--count]);
   }
-  void escaped(unsigned char b) {
-    const char hex[] = "0123456789ABCDEF";
-    put('\\');
-    put('x');
-    put(hex[b >> 4]);
-    put(hex[b & 0xF]);
-  }
+  void escaped(unsigned char b) { put(escaped_byte(b).text); }
   // A character of the name in UTF-8: tabs and line ends as blanks, other controls and bytes
   // that are no character as \xNN, so that the line stays one line of UTF-8 text.
   void name_character(char32_t cp) {

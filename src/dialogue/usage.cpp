@@ -85,13 +85,11 @@ const char* usage_fault(const Options& options) {
   }
   // Room is kept for the line end and the second line.
   const std::size_t argument_room = sizeof message - 256;
-  const char hex[] = "0123456789ABCDEF";
   for (const char* p = options.argument != nullptr ? options.argument : ""; *p != '\0'; ++p) {
     if (n + 4 >= argument_room) break;
     const auto b = static_cast<unsigned char>(*p);
     if (b < 0x20 || b == 0x7F) {
-      const char escaped[] = {'\\', 'x', hex[b >> 4], hex[b & 0xF], '\0'};
-      put(escaped);
+      put(escaped_byte(b).text);
     } else {
       message[n++] = *p;
     }

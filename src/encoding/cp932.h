@@ -208,6 +208,17 @@ constexpr bool cp932_to_utf16(const char* text, char16_t* out, std::size_t cap) 
   return true;
 }
 
+// How a byte that is no character, or a control, is shown wherever the program writes one: \xNN,
+// two uppercase hexadecimal digits, as a NUL-terminated text.
+struct EscapedByte {
+  char text[5];
+};
+
+constexpr EscapedByte escaped_byte(unsigned char b) {
+  constexpr char hex[] = "0123456789ABCDEF";
+  return {{'\\', 'x', hex[b >> 4], hex[b & 0xF], '\0'}};
+}
+
 // A NUL-terminated code page 932 text made at compile time from a UTF-8 literal.
 template <std::size_t N>
 struct Cp932Text {
