@@ -301,7 +301,7 @@ TEST(PracticeLog, OneLineAPass) {
     auto lessons = std::make_unique<Lessons>();
     auto loader = std::make_unique<LessonLoader>();
     loader->library = {[] { return false; }, nullptr};
-    LogFile log;
+    Journal log;
     ASSERT_TRUE(log.open(path.c_str(), log_header, ConsoleEncoding::utf8));
     PracticeSettings settings;
     settings.log = &log;

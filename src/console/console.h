@@ -87,7 +87,9 @@ class Console {
 
   // The byte k places ahead of the next one to be taken (k < max_keystroke_bytes), or
   // end_of_input when the input ends before it. Waits for the learner only when fewer bytes are
-  // waiting, and then first puts everything written on the screen.
+  // waiting, and then first puts everything written on the screen. Once the output is broken,
+  // nothing typed could be answered: every read gives end_of_input, and the run ends as at the
+  // end of input.
   int peek(int k);
   // Takes n bytes that peek has shown.
   void take(int n);

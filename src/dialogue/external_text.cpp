@@ -194,6 +194,11 @@ bool load_external_text(Console& con, Lessons& lessons, LessonLoader& loader) {
     unquote(loader.name, con.encoding());
     too_long = std::strlen(loader.name) > static_cast<std::size_t>(platform::max_name_bytes);
   }
+  // Taken now, while the platform still knows the line the name was typed in.
+  if (too_long || nul ||
+      !platform::typed_name_in_utf8(loader.name, loader.name_in_utf8, sizeof loader.name_in_utf8)) {
+    loader.name_in_utf8[0] = '\0';
+  }
   LessonResult result{LessonFault::none, 0, 0};
   if (too_long) {
     result.fault = LessonFault::name_too_long;

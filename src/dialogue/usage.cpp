@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "console/platform.h"
 #include "encoding/cp932.h"
+#include "encoding/shown_name.h"
 
 namespace gt {
 
@@ -83,17 +85,12 @@ const char* usage_fault(const Options& options) {
       put(in_console_encoding(extra_argument));
       break;
   }
-  // Room is kept for the line end and the second line.
-  const std::size_t argument_room = sizeof message - 256;
-  for (const char* p = options.argument != nullptr ? options.argument : ""; *p != '\0'; ++p) {
-    if (n + 4 >= argument_room) break;
-    const auto b = static_cast<unsigned char>(*p);
-    if (b < 0x20 || b == 0x7F) {
-      put(escaped_byte(b).text);
-    } else {
-      message[n++] = *p;
-    }
-  }
+  // The argument as the terminal can show it (a byte that is no printable character as \xNN);
+  // room is kept for the line end and the second line.
+  const TextEncoding shown_in = GT_OUTPUT_UTF8 ? TextEncoding::utf8 : TextEncoding::cp932;
+  const TextEncoding given_in = platform::arguments_in_utf8 ? TextEncoding::utf8 : shown_in;
+  n += shown_name(options.argument != nullptr ? options.argument : "", given_in, shown_in,
+                  message + n, sizeof message - 256 - n);
   put("\n");
   put(in_console_encoding(see_help));
   message[n] = '\0';

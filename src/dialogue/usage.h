@@ -13,8 +13,9 @@ const char* usage_text();
 const char* version_text();
 
 // The line naming what is wrong and the line pointing to --help, in the console's own encoding
-// (standard error is not converted). The argument's control bytes are shown as \xNN; a very long
-// argument is cut.
+// (standard error is not converted). The argument is shown as encoding/shown_name.h shows a name:
+// a byte that is no printable character of its encoding (platform::arguments) as \xNN; a very
+// long argument is cut.
 const char* usage_fault(const Options& options);
 
 }  // namespace gt
