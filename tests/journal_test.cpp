@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -237,9 +240,19 @@ bool log_line(const char* line, std::size_t n) {
   return n > 25 && line[4] == '-' && line[10] == 'T' && field_count(line, n) == 11;
 }
 
+// The bytes of a file named in UTF-8, as the program's journals are.
+std::string read_named_in_utf8(const std::string& path) {
+  std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())),
+                   std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
 // Two and three programs logging at once: one header, every line whole, none lost. On Windows
 // the lines go through a handle opened for appending only; Wine maps it to O_APPEND, so there the
-// test shows the program's own path, not Windows' file system.
+// test shows the program's own path, not Windows' file system. The log's name is Japanese: on
+// Windows the command line is read as UTF-16, whatever the ANSI code page.
 TEST(Journal, ProgramsLoggingAtOnceLoseNothing) {
   constexpr int passes = 300;
   test::TempDir dir;
@@ -247,11 +260,13 @@ TEST(Journal, ProgramsLoggingAtOnceLoseNothing) {
   for (int k = 1; k < passes; ++k) input += "3bxy";
   const std::string in = dir.write("in", input + "3bxn");
   for (const int programs : {2, 3}) {
-    const std::string log = dir.path() + "/log" + std::to_string(programs) + ".tsv";
+    const std::string log =
+        dir.path() + "/\xE8\xA8\x98\xE9\x8C\xB2" + std::to_string(programs) + ".tsv";  // 記録
     EXPECT_EQ(run_together(programs, log, in), std::vector<int>(programs, 0)) << programs;
-    const std::string bytes = test::read_whole(log);
+    const std::string bytes = read_named_in_utf8(log);
     EXPECT_TRUE(bytes.starts_with(mark + log_header)) << programs;
-    EXPECT_EQ(bytes.find("date\t", 1), std::string::npos) << programs << ": a second header";
+    EXPECT_EQ(bytes.find("date\t", mark.size() + 1), std::string::npos)
+        << programs << ": a second header";
     JournalReader reader("date\t", log_line);
     ASSERT_TRUE(reader.open(log.c_str()));
     char line[max_log_line];

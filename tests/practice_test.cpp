@@ -309,8 +309,13 @@ TEST(PracticeLog, OneLineAPass) {
     run_program(live.con, *lessons, *loader, settings);
     EXPECT_FALSE(log.failed());
   }
+#ifdef _WIN32
+  const std::string mark = "\xEF\xBB\xBF";  // as spreadsheets on Japanese Windows ask
+#else
+  const std::string mark;
+#endif
   EXPECT_EQ(test::read_whole(path),
-            std::string(log_header) +
+            mark + log_header +
                 "2026-12-03T09:05:07+09:00\t0\tb\twhole\t4\t1\t0\t207\t207\t60\t99.5\n"
                 "2026-12-03T09:05:07+09:00\t0\tb\tmissed\t1\t0\t0\t54\t53\t61\t100.0\n"
                 "2026-12-03T09:05:07+09:00\t3\ti my lesson.txt\twhole\t0\t0\t0\t0\t\t\t\n");
