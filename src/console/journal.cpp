@@ -19,10 +19,10 @@ namespace {
 
 void put(const char* bytes, std::size_t n) { platform::write(platform::stderr_fd, bytes, n); }
 
-// "grammar-typing: <text> (<english>): <name>" and a line end, standard error being in the
-// console's encoding; the name as shown_name shows it, so that nothing in it acts on the terminal.
-void say(const Cp932Text<96>& cp932, const char8_t* utf8, const char* english, const char* name,
-         ConsoleEncoding encoding) {
+}  // namespace
+
+void say_about_file(const Cp932Text<96>& cp932, const char8_t* utf8, const char* english,
+                    const char* name, ConsoleEncoding encoding) {
   const bool console_utf8 = encoding == ConsoleEncoding::utf8;
   const char* opening = console_utf8 ? reinterpret_cast<const char*>(utf8) : cp932.c_str();
   put(opening, std::strlen(opening));
@@ -37,8 +37,6 @@ void say(const Cp932Text<96>& cp932, const char8_t* utf8, const char* english, c
   put(shown, n);
   put("\n", 1);
 }
-
-}  // namespace
 
 // ----------------------------------------------------------------------------------------------
 // Journal
@@ -55,7 +53,8 @@ bool Journal::open(const char* name, const char* header, ConsoleEncoding encodin
   bool written = true;
   fd_ = platform::open_journal(name, header, std::strlen(header), written);
   if (fd_ < 0) {
-    say(texts.cannot_open_cp932, texts.cannot_open_utf8, texts.cannot_open_english, name, encoding);
+    say_about_file(texts.cannot_open_cp932, texts.cannot_open_utf8, texts.cannot_open_english, name,
+                   encoding);
     return false;
   }
   if (!written) fail();
@@ -81,8 +80,8 @@ void Journal::append(const char* line, std::size_t n) {
 
 void Journal::fail() {
   if (!failed_) {
-    say(texts_->cannot_write_cp932, texts_->cannot_write_utf8, texts_->cannot_write_english, name_,
-        encoding_);
+    say_about_file(texts_->cannot_write_cp932, texts_->cannot_write_utf8,
+                   texts_->cannot_write_english, name_, encoding_);
   }
   failed_ = true;
 }

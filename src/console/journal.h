@@ -46,6 +46,12 @@ struct JournalTexts {
 // The practice log's.
 extern const JournalTexts log_texts;
 
+// One line on standard error about a file: "grammar-typing: <text> (<english>): <name>" and a
+// line end, the text in the console's encoding, the name (in the encoding platform::arguments()
+// gives) as shown_name shows it, so that nothing in it acts on the terminal.
+void say_about_file(const Cp932Text<96>& cp932, const char8_t* utf8, const char* english,
+                    const char* name, ConsoleEncoding encoding);
+
 class Journal {
  public:
   Journal() = default;

@@ -15,6 +15,15 @@ inline constexpr int stderr_fd = 2;
 // The longest file name the program takes, in bytes.
 inline constexpr int max_name_bytes = 4095;
 
+// Whether a backslash in a typed name may escape the blank after it, as the terminals of POSIX
+// systems write a dragged file's name (my\ lesson.txt); in a Windows name a backslash only ever
+// separates folders.
+#ifdef _WIN32
+inline constexpr bool backslash_escapes_blank = false;
+#else
+inline constexpr bool backslash_escapes_blank = true;
+#endif
+
 // Called once, first thing. Standard input, output and error that are closed are opened on the
 // null device (input for writing, output and error for reading, so that using them fails as it
 // would have), so that no file the program opens takes their place and gets what was meant for
@@ -114,6 +123,25 @@ long append_whole(int fd, const char* data, std::size_t n);
 // Opens a file the program keeps for reading only, as open_for_reading opens a lesson (regular
 // files only); -1 when it cannot.
 int open_journal_for_reading(const char* name);
+
+// ---- The learner's record: where it is kept, whose it is
+
+// The folder the learner's record is kept in: POSIX $XDG_DATA_HOME/grammar-typing when that is
+// an absolute path, else ~/.local/share/grammar-typing; Windows %APPDATA%\grammar-typing. With
+// `make`, made (with the folders above it) when missing. In the encoding arguments() gives, with
+// no separator at its end; at most capacity - 1 bytes and a NUL. False, with the folder as far
+// as it is known in `folder` (empty when no home is known), when it cannot be told or made.
+bool record_folder(char* folder, std::size_t capacity, bool make);
+
+// The name of the account the program runs under (POSIX getpwuid, Windows GetUserNameW), in the
+// encoding arguments() gives; empty when the platform tells none. At most capacity - 1 bytes.
+void account_name(char* name, std::size_t capacity);
+
+// The full path of an existing file named `name` (relative to the current folder, or already
+// full), in the encoding arguments() gives, for finding the file again from anywhere: POSIX
+// realpath, Windows GetFullPathNameW. False, and nothing written, when it cannot be told or does
+// not fit in capacity - 1 bytes.
+bool full_path(const char* name, char* out, std::size_t capacity);
 
 // The local date and time now, and the local time's offset from UTC in minutes.
 struct LocalTime {

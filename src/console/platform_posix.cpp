@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -192,6 +193,76 @@ int open_library_lesson(const char* file_name, Refusal& refusal) {
 }
 
 int close(int fd) { return ::close(fd) == 0 ? 0 : -1; }
+
+// ---- The learner's record
+
+namespace {
+
+// Copies text into out; false when it does not fit.
+bool copy(const char* text, char* out, std::size_t capacity) {
+  const std::size_t n = std::strlen(text);
+  if (capacity == 0 || n + 1 > capacity) return false;
+  std::memcpy(out, text, n + 1);
+  return true;
+}
+
+// The home folder: $HOME, else the account's.
+const char* home_folder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return home;
+  const passwd* account = ::getpwuid(::getuid());
+  return account != nullptr && account->pw_dir != nullptr && account->pw_dir[0] == '/'
+             ? account->pw_dir
+             : nullptr;
+}
+
+// Makes every folder of path that is missing, as mkdir -p does; the ones it makes only their
+// owner may read, as the XDG base directories are made.
+bool make_folders(char* path) {
+  for (char* slash = path + 1;; ++slash) {
+    slash = std::strchr(slash, '/');
+    if (slash != nullptr) *slash = '\0';
+    if (!is_folder(path)) ::mkdir(path, 0700);
+    const bool folder = is_folder(path);
+    if (slash == nullptr) return folder;
+    *slash = '/';
+    if (!folder) return false;
+  }
+}
+
+}  // namespace
+
+bool record_folder(char* folder, std::size_t capacity, bool make) {
+  char path[path_capacity] = {};
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  if (data_home != nullptr && data_home[0] == '/') {
+    std::strncat(path, data_home, sizeof path - 1);
+  } else if (const char* home = home_folder(); home != nullptr) {
+    std::strncat(path, home, sizeof path - 1);
+    append(path, "/.local/share");
+  }
+  if (path[0] != '\0' && !append(path, "/grammar-typing")) path[0] = '\0';
+  if (!copy(path, folder, capacity)) {
+    if (capacity > 0) folder[0] = '\0';
+    return false;
+  }
+  return path[0] != '\0' && (!make || make_folders(path));
+}
+
+void account_name(char* name, std::size_t capacity) {
+  const passwd* account = ::getpwuid(::getuid());
+  const char* found = account != nullptr ? account->pw_name : nullptr;
+  if (found == nullptr || found[0] == '\0') found = std::getenv("LOGNAME");
+  if (found == nullptr || found[0] == '\0') found = std::getenv("USER");
+  if (found == nullptr || !copy(found, name, capacity)) {
+    if (capacity > 0) name[0] = '\0';
+  }
+}
+
+bool full_path(const char* name, char* out, std::size_t capacity) {
+  char resolved[path_capacity];
+  return ::realpath(name, resolved) != nullptr && copy(resolved, out, capacity);
+}
 
 // ----------------------------------------------------------------------------------------------
 // Live keys. The terminal's settings as the program found them are kept in one place and handed

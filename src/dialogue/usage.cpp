@@ -10,7 +10,7 @@ namespace gt {
 
 namespace {
 
-constexpr auto usage = cp932<2048>(
+constexpr auto usage = cp932<4096>(
     u8"使い方: grammar-typing [オプション]\n"
     u8"英文法の例文で、ローマ字と英語のタイピングを練習します。\n"
     u8"\n"
@@ -18,6 +18,14 @@ constexpr auto usage = cp932<2048>(
     u8"                   練習し直せるようにします（キーボードから入力するとき）\n"
     u8"      --shuffle    文の順番を毎回変えます\n"
     u8"      --log FILE   練習のたびに記録を一行、FILE に追加します（タブ区切り、UTF-8）\n"
+    u8"      --review     間違えた文を、復習の日が来たものから練習します（最大24文）\n"
+    u8"      --progress [FILE...]\n"
+    u8"                   学習記録から、レッスンごとの成績・推移・よくあるミス・復習の予定を\n"
+    u8"                   表示します（FILE を複数並べると、一人一行とクラスの合計）\n"
+    u8"      --record FILE  学習記録を FILE に残します（既定は --live・--review のとき\n"
+    u8"                   ~/.local/share/grammar-typing/record.tsv、Windows は %APPDATA%）\n"
+    u8"      --no-record  学習記録を残しません\n"
+    u8"      --name NAME  学習記録の名前（共用のパソコンでは一人ずつ別の記録になります）\n"
     u8"  -h, --help       この説明を表示します\n"
     u8"      --version    版を表示します\n"
     u8"\n"
@@ -28,6 +36,15 @@ constexpr auto usage = cp932<2048>(
     u8"                   and offer the missed sentences again (when typed at a terminal)\n"
     u8"      --shuffle    take the sentences in a new random order in each pass\n"
     u8"      --log FILE   append one line per pass to FILE (tab-separated, UTF-8)\n"
+    u8"      --review     practise the missed sentences that are due again (24 at most)\n"
+    u8"      --progress [FILE...]\n"
+    u8"                   show the record: each lesson's figures, the trend, frequent slips,\n"
+    u8"                   what is due (several FILEs: a line per learner and the class's total)\n"
+    u8"      --record FILE  keep the learner's record in FILE (by default, with --live or\n"
+    u8"                   --review: ~/.local/share/grammar-typing/record.tsv, or %APPDATA%)\n"
+    u8"      --no-record  keep no record\n"
+    u8"      --name NAME  the learner's name in the record (a record of their own on a shared\n"
+    u8"                   account)\n"
     u8"  -h, --help       show this help\n"
     u8"      --version    show the version\n");
 
@@ -45,6 +62,9 @@ struct ErrorText {
 constexpr ErrorText unknown_option = GT_ERROR_TEXT(u8"知らないオプションです (unknown option): ");
 constexpr ErrorText missing_argument =
     GT_ERROR_TEXT(u8"ファイル名がありません (missing file name): ");
+constexpr ErrorText missing_name = GT_ERROR_TEXT(u8"名前がありません (missing name): ");
+constexpr ErrorText conflicting_options =
+    GT_ERROR_TEXT(u8"一緒には使えないオプションです (options that contradict each other): ");
 constexpr ErrorText unexpected_argument =
     GT_ERROR_TEXT(u8"このオプションは値を取りません (takes no value): ");
 constexpr ErrorText extra_argument = GT_ERROR_TEXT(u8"余分な引数です (unexpected argument): ");
@@ -77,6 +97,12 @@ const char* usage_fault(const Options& options) {
       break;
     case Options::Fault::missing_argument:
       put(in_console_encoding(missing_argument));
+      break;
+    case Options::Fault::missing_name:
+      put(in_console_encoding(missing_name));
+      break;
+    case Options::Fault::conflicting_options:
+      put(in_console_encoding(conflicting_options));
       break;
     case Options::Fault::unexpected_argument:
       put(in_console_encoding(unexpected_argument));
