@@ -365,7 +365,7 @@ const char* const* arguments(int& argc, char** argv) {
     used += std::strlen(text + used) + 1;
   }
   LocalFree(wide);
-  if (taken < count) return argv;  // cannot happen within Windows' limit: the runtime's, then
+  if (taken < count) return argv;  // more than Windows' own limit holds: the runtime's then
   given[taken] = nullptr;
   argc = taken;
   return given;
