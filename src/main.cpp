@@ -10,6 +10,9 @@
 #include "dialogue/pass_record.h"
 #include "dialogue/practice.h"
 #include "dialogue/usage.h"
+#include "record/progress.h"
+#include "record/record.h"
+#include "record/schedule.h"
 
 namespace {
 
@@ -38,6 +41,14 @@ int main(int argc, char** argv) {
   static gt::Lessons lessons;
   static gt::LessonLoader loader;
   static gt::Journal log;
+  static gt::Record record;
+  if (options.action == gt::Options::Action::progress) {
+    const int shown = gt::show_progress(console.console(), options.progress_files, options.record,
+                                        options.name, gt::practice_day(gt::platform::local_time()));
+    const int status = console.finish();
+    gt::platform::finish();
+    return shown != 0 ? shown : status;
+  }
   if (options.action != gt::Options::Action::practise) {
     gt::write_text(console.console(), options.action == gt::Options::Action::help
                                           ? gt::usage_text()
@@ -54,6 +65,17 @@ int main(int argc, char** argv) {
     }
     settings.log = &log;
   }
+  // The record is kept where practice is at a keyboard, or asked for; never with --no-record.
+  const bool live = options.live && gt::platform::input_is_terminal();
+  if (!options.no_record && (options.record != nullptr || options.review || live)) {
+    const gt::Record::Open opened =
+        record.open(options.record, options.name, console.console().encoding());
+    if (opened == gt::Record::Open::refused) {
+      gt::platform::finish();
+      return 2;
+    }
+    if (opened == gt::Record::Open::kept) settings.record = &record;
+  }
   settings.shuffle = options.shuffle;
   settings.seed = test_number("GRAMMAR_TYPING_TEST_SEED", gt::platform::random_seed());
   if (options.live) {
@@ -61,7 +83,7 @@ int main(int argc, char** argv) {
   }
   gt::run_program(console.console(), lessons, loader, settings);
   int status = console.finish();
-  if (log.failed() && status == 0) status = 1;
+  if ((log.failed() || record.failed()) && status == 0) status = 1;
   gt::platform::finish();
   return status;
 }

@@ -7,6 +7,7 @@
 #include "corpus/lessons.h"
 #include "dialogue/external_text.h"
 #include "drill/drill.h"
+#include "record/record.h"
 
 namespace gt {
 
@@ -16,9 +17,10 @@ int category_index(char key);
 
 // What the command line turns on besides live keys (which the console tells).
 struct PracticeSettings {
-  bool shuffle = false;                                   // each pass in a new random order
-  unsigned long long seed = 0;                            // of that order
-  Journal* log = nullptr;                                 // one line a pass, or nullptr for none
+  bool shuffle = false;         // each pass in a new random order
+  unsigned long long seed = 0;  // of that order
+  Journal* log = nullptr;       // one line a pass, or nullptr for none
+  Record* record = nullptr;     // the learner's record: a line a sentence, or nullptr for none
   platform::LocalTime (*clock)() = platform::local_time;  // the log's date and time
 };
 
