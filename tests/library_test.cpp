@@ -13,6 +13,7 @@
 #include "corpus/catalogue.h"
 #include "corpus/lesson_parser.h"
 #include "drill/drill.h"
+#include "drill/romaji.h"
 #include "test_support.h"
 
 namespace gt {
@@ -117,6 +118,41 @@ std::vector<std::vector<Sentence>> every_sentence() {
       lists.back().push_back({blocks[0][k], blocks[1].at(k), blocks[2].at(k)});
   }
   return lists;
+}
+
+// How often `part` stands in `text`.
+int occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Rows are written as an input method types them, and an input method reads thi as てぃ: ち and チ
+// are ti, and thi is ティ only. The program's own reader finds each unit that may be ティ (thi,
+// after っ too), and the Japanese must have a ティ for each, and no ティ spelled otherwise.
+TEST(Library, ThiStandsOnlyForTi) {
+  int tee_line = -1;
+  const std::span<const KanaSpellings> kana = kana_table();
+  for (std::size_t k = 0; k < kana.size(); ++k) {
+    if (std::u8string_view(kana[k].kana) == u8"ティ") tee_line = static_cast<int>(k);
+  }
+  ASSERT_GE(tee_line, 0);
+  int rows_with_tee = 0;
+  for (const std::vector<Sentence>& list : every_sentence()) {
+    for (const Sentence& s : list) {
+      RomajiRow parsed;
+      parse_romaji(s[1].c_str(), parsed);
+      int tee_units = 0;
+      for (int u = 0; u < parsed.count; ++u) {
+        const RomajiUnit& unit = parsed.units[u];
+        tee_units += unit.kana[0] == tee_line || unit.kana[1] == tee_line ? 1 : 0;
+      }
+      const int tee_kana = occurrences(s[0], "ティ") + occurrences(s[0], "てぃ");
+      EXPECT_EQ(tee_units, tee_kana) << s[0] << "\n" << s[1] << "\n(ち and チ are ti, ティ is thi)";
+      rows_with_tee += tee_kana > 0 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(rows_with_tee, 0) << "no row tries ティ";
 }
 
 // A lesson file of sentences, each of its Japanese rows given as it is to be saved.

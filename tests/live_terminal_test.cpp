@@ -137,8 +137,8 @@ TEST(LiveTerminal, KeysAreCheckedAsTheyArePressed) {
     ASSERT_TRUE(t.shows(text(sentences[k].romaji) + "\r\n"));
     t.press(text(sentences[k].romaji));
   }
-  // 207 keys and two misses, one a second.
-  ASSERT_TRUE(t.shows(shown(u8"時間 3分28秒　速さ 60打/分　正確さ 99.0%\r\n")));
+  // 206 keys and two misses, one a second.
+  ASSERT_TRUE(t.shows(shown(u8"時間 3分27秒　速さ 60打/分　正確さ 99.0%\r\n")));
   ASSERT_TRUE(
       t.shows(shown(u8"誤入力数2誤入力数0もう一度、練習しますか？(Y/N/M＝間違えた文だけ)")));
   t.press("m");

@@ -209,9 +209,9 @@ TEST(PracticeLive, FiguresAndTheMissedSentencesAgain) {
     if (k == 0) expected += "# miss\n" + romaji + "\n";
     expected += romaji + "\n\n";
   }
-  // 207 keys and one miss, 207 seconds from the first to the last; then 54 keys in 53 seconds.
-  ASSERT_EQ(typed.size(), 3u + 1 + 207 + 1 + 54 + 1);
-  expected += sjis(u8"時間 3分27秒　速さ 60打/分　正確さ 99.5%\n") +
+  // 206 keys and one miss, 206 seconds from the first to the last; then 54 keys in 53 seconds.
+  ASSERT_EQ(typed.size(), 3u + 1 + 206 + 1 + 54 + 1);
+  expected += sjis(u8"時間 3分26秒　速さ 60打/分　正確さ 99.5%\n") +
               sjis(u8"誤入力数1誤入力数0もう一度、練習しますか？(Y/N/M＝間違えた文だけ)m\n");
   const std::string first = ascii(sentences[0].romaji);
   expected += sjis(sentences[0].japanese) + "\n" + first + "\n" + first + "\n\n";
@@ -311,7 +311,7 @@ TEST(PracticeLog, OneLineAPass) {
   }
   EXPECT_EQ(test::read_whole(path),
             std::string(log_header) +
-                "2026-12-03T09:05:07+09:00\t0\tb\twhole\t4\t1\t0\t207\t207\t60\t99.5\n"
+                "2026-12-03T09:05:07+09:00\t0\tb\twhole\t4\t1\t0\t206\t206\t60\t99.5\n"
                 "2026-12-03T09:05:07+09:00\t0\tb\tmissed\t1\t0\t0\t54\t53\t61\t100.0\n"
                 "2026-12-03T09:05:07+09:00\t3\ti my lesson.txt\twhole\t0\t0\t0\t0\t\t\t\n");
 }
