@@ -120,6 +120,13 @@ std::vector<std::vector<Sentence>> every_sentence() {
   return lists;
 }
 
+// Every English row shows whole on a terminal of 80 columns, with room for the cursor after it.
+TEST(Library, EveryEnglishRowFits78Columns) {
+  for (const std::vector<Sentence>& list : every_sentence()) {
+    for (const Sentence& s : list) EXPECT_LE(s[2].size(), 78u) << s[2];
+  }
+}
+
 // How often `part` stands in `text`.
 int occurrences(const std::string& text, const std::string& part) {
   int n = 0;
