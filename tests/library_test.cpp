@@ -32,12 +32,15 @@ TEST(Library, EveryLessonLoadsAndTypesAsShown) {
   }
   ASSERT_GE(std::size(library_lessons), 12u);
   std::map<std::string, std::string> lesson_texts;  // each lesson's texts, and whose they are
-  for (const char* lesson : library_lessons) {
+  for (const LibraryLesson& library_lesson : library_lessons) {
+    const char* lesson = library_lesson.name;
     SCOPED_TRACE(lesson);
     const std::string bytes = test::read_whole(GT_LESSONS_DIR "/" + std::string(lesson) + ".txt");
     auto lessons = std::make_unique<Lessons>();
     const LessonResult r = parse_lesson(bytes.data(), bytes.size(), *lessons);
     ASSERT_EQ(r.fault, LessonFault::none) << "line " << r.line;
+    // The list shows the label the build read; live practice, the one the file gives.
+    EXPECT_STREQ(lessons->lesson_label, library_lesson.label.c_str());
     EXPECT_GE(r.rows, 16);
     EXPECT_LE(r.rows, 24);
     std::string typed;
@@ -69,7 +72,8 @@ TEST(Library, TheDocumentsCountEachLessonAsItsFileDoes) {
   const std::string manual = test::read_whole(GT_LESSONS_DIR "/../doc/grammar-typing.1.in");
   ASSERT_FALSE(readme.empty());
   ASSERT_FALSE(manual.empty());
-  for (const char* lesson : library_lessons) {
+  for (const LibraryLesson& library_lesson : library_lessons) {
+    const char* lesson = library_lesson.name;
     SCOPED_TRACE(lesson);
     const std::string bytes = test::read_whole(GT_LESSONS_DIR "/" + std::string(lesson) + ".txt");
     auto lessons = std::make_unique<Lessons>();
@@ -102,8 +106,9 @@ std::vector<std::vector<Sentence>> every_sentence() {
                               reinterpret_cast<const char*>(t.english)});
     }
   }
-  for (const char* lesson : library_lessons) {
-    std::istringstream lines(test::read_whole(GT_LESSONS_DIR "/" + std::string(lesson) + ".txt"));
+  for (const LibraryLesson& lesson : library_lessons) {
+    std::istringstream lines(
+        test::read_whole(GT_LESSONS_DIR "/" + std::string(lesson.name) + ".txt"));
     std::vector<std::string> blocks[3];
     int block = 0;
     for (std::string line; std::getline(lines, line) && block < 3;) {
@@ -227,23 +232,71 @@ TEST(Library, EverySentenceLoadsFromCodePage932AndIsRefusedCutShortInUtf8) {
 }
 
 TEST(Library, NamesAsTheLearnerTypesThem) {
+  const std::size_t count = std::size(library_lessons);
+  const std::string last = std::to_string(count);
+  const std::string past_the_last = std::to_string(count + 1);
   struct Case {
-    const char* typed;
+    std::string typed;
     const char* lesson;  // nullptr for none
   } cases[] = {
-      {"passive", "passive"},          {"passive.txt", "passive"},
-      {"Passive", "passive"},          {"NOT-UNTIL.TXT", "not-until"},
-      {"passive.tx", nullptr},         {"lessons/passive", nullptr},
-      {"passives", nullptr},           {"", nullptr},
-      {"../lessons/passive", nullptr}, {".txt", nullptr},
+      {"passive", "passive"},
+      {"passive.txt", "passive"},
+      {"Passive", "passive"},
+      {"NOT-UNTIL.TXT", "not-until"},
+      {"passive.tx", nullptr},
+      {"lessons/passive", nullptr},
+      {"passives", nullptr},
+      {"", nullptr},
+      {"../lessons/passive", nullptr},
+      {".txt", nullptr},
+      // A number in the list, from 1.
+      {"1", library_lessons[0].name},
+      {"01", library_lessons[0].name},
+      {"2", library_lessons[1].name},
+      {last, library_lessons[count - 1].name},
+      {"0", nullptr},
+      {past_the_last, nullptr},
+      {"1.txt", nullptr},
+      {"+1", nullptr},
+      {"-1", nullptr},
+      {"1a", nullptr},
+      {"0001", nullptr},
+      {"99999999999999999999", nullptr},
   };
   for (const Case& c : cases) {
-    const char* got = library_lesson(c.typed);
+    const char* got = library_lesson(c.typed.c_str());
     if (c.lesson == nullptr) {
       EXPECT_EQ(got, nullptr) << c.typed;
     } else {
       EXPECT_STREQ(got, c.lesson) << c.typed;
     }
+  }
+}
+
+// The rule every label of the library is held to as the program is built.
+TEST(Library, LabelsFitTheirEntryInTheList) {
+  struct Case {
+    std::string_view name;
+    std::u8string_view label;
+    bool fits;
+  } cases[] = {
+      {"passive", u8"受動態", true},
+      {"passive", u8"第４・第５文型", true},               // full-width digits and the middle dot
+      {"passive", u8"一二三四五六七八九十", true},         // ten characters
+      {"passive", u8"一二三四五六七八九十一", false},      // eleven
+      {"passive", u8"", false},                            // none
+      {"fourteen-chars", u8"一二三四五六七八九十", true},  // 14 + 2 x 10 = 34
+      {"fifteen-letters", u8"一二三四五六七八九十", false},
+      {"fifteen-letters", u8"一二三四五六七八九", true},
+      {"passive", u8"受動態 passive", false},  // half-width letters and a blank
+      {"passive", u8"受動態…", false},         // an ellipsis is one column on many terminals
+      {"passive", u8"ｶﾀｶﾅ", false},            // half-width katakana
+      {"passive", u8"受動態①", false},         // circled digits are ambiguous in width too
+      {"passive", u8"\U0001F600", false},      // no code page 932 character
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(label_fits(c.name, c.label), c.fits)
+        << c.name << " " << std::string(c.label.begin(), c.label.end());
   }
 }
 
