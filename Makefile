@@ -29,8 +29,23 @@ run: configure
 	cmake --build "$(BUILD_DIR)" -j $(JOBS) --target grammar-typing
 	"$(BUILD_DIR)/grammar-typing"
 
+# ctest names a skipped test but shows why only with -V: the reasons are taken from its log, each
+# the "skipped: " line a test script prints or the line after GoogleTest's "Skipped".
+SKIP_REASONS = /^[0-9]+\/[0-9]+ Test: / { test = $$3 } \
+  after { reasons = reasons "  " test ": " $$0 "\n"; after = 0 } \
+  /: Skipped$$/ { after = 1 } \
+  /^skipped: / { reasons = reasons "  " test ": " substr($$0, 10) "\n" } \
+  END { if (reasons != "") printf "Why they were skipped:\n%s", reasons }
+
 test: build
-	ctest --test-dir "$(BUILD_DIR)" --output-on-failure --no-tests=error -j $(JOBS)
+	@rm -f "$(BUILD_DIR)/Testing/Temporary/LastTest.log"
+	@status=0; \
+	echo 'ctest --test-dir "$(BUILD_DIR)" --output-on-failure --no-tests=error -j $(JOBS)'; \
+	ctest --test-dir "$(BUILD_DIR)" --output-on-failure --no-tests=error -j $(JOBS) || status=$$?; \
+	if [ -f "$(BUILD_DIR)/Testing/Temporary/LastTest.log" ]; then \
+	  awk '$(SKIP_REASONS)' "$(BUILD_DIR)/Testing/Temporary/LastTest.log"; \
+	fi; \
+	exit $$status
 
 install: configure
 	cmake --build "$(BUILD_DIR)" -j $(JOBS) --target grammar-typing
