@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
@@ -208,11 +209,18 @@ TEST(Library, NamesAsTheLearnerTypesThem) {
     const char* typed;
     const char* lesson;  // nullptr for none
   } cases[] = {
-      {"passive", "passive"},          {"passive.txt", "passive"},
-      {"Passive", "passive"},          {"NOT-UNTIL.TXT", "not-until"},
-      {"passive.tx", nullptr},         {"lessons/passive", nullptr},
-      {"passives", nullptr},           {"", nullptr},
-      {"../lessons/passive", nullptr}, {".txt", nullptr},
+      {"passive", "passive"},
+      {"passive.txt", "passive"},
+      {"Passive", "passive"},
+      {"NOT-UNTIL.TXT", "not-until"},
+      {"passive.tx", nullptr},
+      {"lessons/passive", nullptr},
+      {"passives", nullptr},
+      {"", nullptr},
+      {"../lessons/passive", nullptr},
+      {".txt", nullptr},
+      {"passive-patterns", "passive-patterns"},
+      {"passive-pattern", nullptr},
   };
   for (const Case& c : cases) {
     const char* got = library_lesson(c.typed);
@@ -222,6 +230,13 @@ TEST(Library, NamesAsTheLearnerTypesThem) {
       EXPECT_STREQ(got, c.lesson) << c.typed;
     }
   }
+}
+
+// The list reads as a dictionary does: a name before the longer names it begins (passive, then
+// passive-patterns), though their file names sort the other way ("-" before ".").
+TEST(Library, ListsTheLessonsInTheOrderOfTheirNames) {
+  EXPECT_TRUE(std::is_sorted(std::begin(library_lessons), std::end(library_lessons),
+                             [](const char* a, const char* b) { return std::strcmp(a, b) < 0; }));
 }
 
 }  // namespace
