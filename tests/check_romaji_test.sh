@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# tools/check_romaji.py reads a lesson in every encoding the program reads, and says in one line,
-# with exit status 2, what it lacks: mecab, mecab's dictionary, a readable file.
+# tools/check_romaji.py reads a lesson in every encoding the program reads, flags thi where the
+# Japanese has ち, and says in one line, with exit status 2, what it lacks: mecab, mecab's
+# dictionary, a readable file.
 # Usage: check_romaji_test.sh PATH-TO-check_romaji.py PATH-TO-examples
 set -euo pipefail
 tool=$1
@@ -91,6 +92,25 @@ for encoding in cp932-crlf cp932-ended utf8-bom utf16le utf16be utf16le-ended; d
   fi
 done
 
+# ち written thi, as the rows once wrote it: an input method reads it てぃ, and the tool says so;
+# ティ written thi is right, and ち written ti too.
+printf '%s\n' '私たちは学生です。' 'パーティーに行く。' '; ラベル (label)' 'watashitathihagakuseidesu.' \
+  'pa-thi-niiku.' '; English' 'We are students.' "I'll go to the party." > "$work/thi.txt"
+run "$python" "$tool" "$work/thi.txt"
+if [ "$(cat "$work/status")" != 0 ] || ! grep -q "watashitathihagakuseidesu\." "$work/out" ||
+  ! grep -qF "thi reads as てぃ: ち and チ are ti" "$work/out" || grep -q "pa-thi-niiku" "$work/out"; then
+  echo "ち written thi: status $(cat "$work/status"), and not flagged alone" >&2
+  cat "$work/out" "$work/err" >&2
+  failed=1
+fi
+sed -i 's/^watashitathi/watashitati/' "$work/thi.txt"
+run "$python" "$tool" "$work/thi.txt"
+if [ "$(cat "$work/status")" != 0 ] || ! grep -q "^0 difference" "$work/out"; then
+  echo "ち written ti: status $(cat "$work/status"), and a difference" >&2
+  cat "$work/out" "$work/err" >&2
+  failed=1
+fi
+
 # Files it cannot read: one line each, naming the file.
 printf 'a\x00b\n' > "$work/no-mark.txt"
 printf '\x82\xa0\n\x80\xff\n' > "$work/broken.txt"
@@ -100,5 +120,5 @@ for name in no-mark.txt broken.txt missing.txt; do
 done
 
 [ "$failed" = 0 ] || exit 1
-echo "check_romaji.py: Shift_JIS, UTF-8 with a mark, UTF-16 both ways, 0x1A; without mecab or" \
-  "its dictionary, and unreadable files, one line and status 2"
+echo "check_romaji.py: Shift_JIS, UTF-8 with a mark, UTF-16 both ways, 0x1A; ち written thi" \
+  "flagged; without mecab or its dictionary, and unreadable files, one line and status 2"

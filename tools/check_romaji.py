@@ -11,9 +11,9 @@ Where mecab or its dictionary is missing, or a file cannot be read, one line on 
 says so and the exit status is 2.
 
 mecab's reading of each sentence is spelled in the catalogue's romaji (particles as written,
-ん "nn", し "shi", ち "thi", つ "tu", ふ "hu", じ "ji", しゃ "sya", ー "-", marks and digits carried
-over) and every stanza whose romaji differs is printed. A dictionary misreads some words (何 なに
-or なん, 人 ひと or にん, 一人 ひとり): judge each difference yourself.
+ん "nn", し "shi", ち "ti", つ "tu", ふ "hu", じ "ji", しゃ "sya", ティ "thi", ー "-", marks and
+digits carried over) and every stanza whose romaji differs is printed. A dictionary misreads some
+words (何 なに or なん, 人 ひと or にん, 一人 ひとり): judge each difference yourself.
 
 The program reads a romaji row as a Japanese input method does (src/drill/romaji.cpp, over the kana
 table src/drill/kana_spellings.inc): at each point the longest spelling the table has, "nn" being
@@ -21,6 +21,8 @@ table src/drill/kana_spellings.inc): at each point the longest spelling the tabl
 ん before b, m and p. A row that reads as the same kana as the spelled reading is not reported,
 however it is spelled (a single "n" before a consonant, "tsu" for つ); a row that reads otherwise
 is, with the kana it reads as: "minna" reads み ん あ, since "nn" is ん, and みんな is "minnna".
+"thi" is read as an input method reads it, てぃ, though the program takes it for ち too: a row that
+writes ち as "thi" is shown, with a word that ち is "ti".
 """
 import glob
 import os
@@ -36,7 +38,7 @@ BASIC = {
     "ガ": "ga", "ギ": "gi", "グ": "gu", "ゲ": "ge", "ゴ": "go",
     "サ": "sa", "シ": "shi", "ス": "su", "セ": "se", "ソ": "so",
     "ザ": "za", "ジ": "ji", "ズ": "zu", "ゼ": "ze", "ゾ": "zo",
-    "タ": "ta", "チ": "thi", "ツ": "tu", "テ": "te", "ト": "to",
+    "タ": "ta", "チ": "ti", "ツ": "tu", "テ": "te", "ト": "to",
     "ダ": "da", "ヂ": "di", "ヅ": "du", "デ": "de", "ド": "do",
     "ナ": "na", "ニ": "ni", "ヌ": "nu", "ネ": "ne", "ノ": "no",
     "ハ": "ha", "ヒ": "hi", "フ": "hu", "ヘ": "he", "ホ": "ho",
@@ -136,7 +138,10 @@ def kana_table():
     for kana, spellings in own:
         both = [a + b for a in of_kana.get(kana[:1], []) for b in of_kana.get(kana[1:], [])]
         for spelling in spellings + (both if len(kana) == 2 else []):
-            table.setdefault(spelling, kana)  # the first in table order: thi is ち
+            table.setdefault(spelling, kana)  # the first in table order
+    # The program takes thi for ち as well as for ティ, but an input method reads it as てぃ, and
+    # so does this check: a row that writes ち as thi reads otherwise than its Japanese.
+    table["thi"] = "てぃ"
     return table
 
 
@@ -322,6 +327,8 @@ def main():
                 differences += 1
                 print(f"{os.path.basename(path)}: {japanese}\n  written: {romaji}\n  mecab:   {spelled}"
                       f"\n  reads:   {ime_reading(romaji)} (as typed at an input method)")
+                if "thi" in romaji and ime_reading(romaji).count("てぃ") > spelled.count("thi"):
+                    print("  thi reads as てぃ: ち and チ are ti")
     print(f"{differences} difference(s) to judge")
 
 
