@@ -190,7 +190,9 @@ TEST(LiveTerminal, KeysAreCheckedAsTheyArePressed) {
   t.press("\r");  // Enter answers the ready prompt
   const auto& sentences = catalogue[11].sentences;
   const std::string first = text(sentences[0].romaji);
-  ASSERT_TRUE(t.shows(first + "\r\n"));
+  // The pass opens with the grammar its sentences practise.
+  ASSERT_TRUE(t.shows(shown(u8"目的文：so as to、so that、lest ～ should、in order to\r\n") +
+                      shown(sentences[0].japanese) + "\r\n" + first + "\r\n"));
   // A wrong key shows its miss line at once, with no Enter pressed; Backspace takes nothing back
   // and costs nothing; a lone Esc is one miss.
   t.press(first.substr(0, 8) + "q");
@@ -203,12 +205,14 @@ TEST(LiveTerminal, KeysAreCheckedAsTheyArePressed) {
     ASSERT_TRUE(t.shows(text(sentences[k].romaji) + "\r\n"));
     t.press(text(sentences[k].romaji));
   }
-  // 207 keys and two misses, one a second.
-  ASSERT_TRUE(t.shows(shown(u8"時間 3分28秒　速さ 60打/分　正確さ 99.0%\r\n")));
+  // 206 keys and two misses, one a second.
+  ASSERT_TRUE(t.shows(shown(u8"時間 3分27秒　速さ 60打/分　正確さ 99.0%\r\n")));
   ASSERT_TRUE(
       t.shows(shown(u8"誤入力数2誤入力数0もう一度、練習しますか？(Y/N/M＝間違えた文だけ)")));
   t.press("m");
-  ASSERT_TRUE(t.shows("m\r\n" + shown(sentences[0].japanese) + "\r\n" + first + "\r\n"));
+  ASSERT_TRUE(t.shows("m\r\n" +
+                      shown(u8"目的文：so as to、so that、lest ～ should、in order to\r\n") +
+                      shown(sentences[0].japanese) + "\r\n" + first + "\r\n"));
   t.press(first);
   ASSERT_TRUE(t.shows(shown(u8"時間 0分53秒　速さ 61打/分　正確さ 100.0%\r\n")));
   ASSERT_TRUE(t.shows(shown(u8"もう一度、練習しますか？(Y/N)")));

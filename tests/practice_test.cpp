@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "corpus/catalogue.h"
+#include "corpus/lesson_parser.h"
+#include "corpus/library.h"
 #include "dialogue/pass_record.h"
 #include "test_support.h"
 
@@ -189,8 +191,9 @@ TEST(Practice, EndOfInputAtAnyReadEndsWithALineEnd) {
 // Live practice
 
 // A whole live pass over key b with one miss, then the missed sentence again: the prompts take a
-// key each and echo it, the figures line comes before each result line, and M is offered only
-// after a pass with a miss. One key a second.
+// key each and echo it, the grammar of the category comes before each pass's first sentence, the
+// figures line before each result line, and M is offered only after a pass with a miss. One key
+// a second.
 TEST(PracticeLive, FiguresAndTheMissedSentencesAgain) {
   const auto& sentences = catalogue[11].sentences;
   std::string typed = "0b\n#";  // Enter answers the ready prompt; '#' misses the first row's start
@@ -201,20 +204,21 @@ TEST(PracticeLive, FiguresAndTheMissedSentencesAgain) {
   auto loader = std::make_unique<LessonLoader>();
   const MissCounts totals = run_program(live.con, *lessons, *loader);
 
+  const std::string grammar = sjis(u8"目的文：so as to、so that、lest ～ should、in order to\n");
   std::string expected =
-      opening + "0\n" + sjis(test::category_prompt_utf8) + "b\n" + ready_prompt + "\n";
+      opening + "0\n" + sjis(test::category_prompt_utf8) + "b\n" + ready_prompt + "\n" + grammar;
   for (std::size_t k = 0; k < sentences.size(); ++k) {
     const std::string romaji = ascii(sentences[k].romaji);
     expected += sjis(sentences[k].japanese) + "\n" + romaji + "\n";
     if (k == 0) expected += "# miss\n" + romaji + "\n";
     expected += romaji + "\n\n";
   }
-  // 207 keys and one miss, 207 seconds from the first to the last; then 54 keys in 53 seconds.
-  ASSERT_EQ(typed.size(), 3u + 1 + 207 + 1 + 54 + 1);
-  expected += sjis(u8"時間 3分27秒　速さ 60打/分　正確さ 99.5%\n") +
+  // 206 keys and one miss, 206 seconds from the first to the last; then 54 keys in 53 seconds.
+  ASSERT_EQ(typed.size(), 3u + 1 + 206 + 1 + 54 + 1);
+  expected += sjis(u8"時間 3分26秒　速さ 60打/分　正確さ 99.5%\n") +
               sjis(u8"誤入力数1誤入力数0もう一度、練習しますか？(Y/N/M＝間違えた文だけ)m\n");
   const std::string first = ascii(sentences[0].romaji);
-  expected += sjis(sentences[0].japanese) + "\n" + first + "\n" + first + "\n\n";
+  expected += grammar + sjis(sentences[0].japanese) + "\n" + first + "\n" + first + "\n\n";
   expected += sjis(u8"時間 0分53秒　速さ 61打/分　正確さ 100.0%\n") +
               sjis(u8"誤入力数1誤入力数0もう一度、練習しますか？(Y/N)n\n");
   EXPECT_EQ(test::hex(live.output()), test::hex(expected));
@@ -231,7 +235,48 @@ TEST(PracticeLive, PromptsTakeOneKey) {
   run_program(live.con, *lessons, *loader);
   EXPECT_EQ(test::hex(live.output()),
             test::hex(opening + "3\n" + sjis(test::category_prompt_utf8) + "b\n" + ready_prompt +
-                      " \n" + japanese_rows(11) + result_line(0, 0) + "m\n"));
+                      " \n" + sjis(u8"目的文：so as to、so that、lest ～ should、in order to\n") +
+                      japanese_rows(11) + result_line(0, 0) + "m\n"));
+}
+
+// Live, each pass opens with its grammar: a category's from the category table, a lesson file's
+// label when it is Japanese; nothing for a lesson without one, or with nothing to practise.
+TEST(PracticeLive, EachPassOpensWithItsGrammar) {
+  test::TempDir dir;
+  const std::string labelled =
+      dir.write("labelled.txt", sjis(u8"x\n; 受動態 (passive)\nx\n;\nX\n"));
+  const std::string plain = dir.write("plain.txt", "x\n; romaji\nx\n;\nX\n");
+  // Before the pass: the ready prompt and its key, or the file-name prompt, whose line the
+  // terminal ends as the name is typed.
+  const std::string ready = ready_prompt + " \n";
+  const std::string file_prompt = sjis(u8"ファイル名を入れて下さい。:");
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string pass;  // how the pass begins
+  } cases[] = {
+      {"a category", "3d ",
+       ready + sjis(u8"特殊文：倒置・省略・共通関係\n") +
+           sjis(catalogue[13].sentences[0].japanese) + "\n"},
+      {"the gerund sentences under key 2", "32 ",
+       ready + sjis(u8"動詞：動名詞を使った慣用表現\n") + sjis(catalogue[2].sentences[0].japanese) +
+           "\n"},
+      {"a lesson file's label", "3i " + labelled + "\n", file_prompt + sjis(u8"受動態\n") + "x\n"},
+      {"a label that names only its block", "3i " + plain + "\n", file_prompt + "x\n"},
+      {"a lesson file that does not load", "3i " + dir.path() + "/none.txt\n",
+       file_prompt + sjis(u8"ファイル「") + dir.path() + "/none.txt" +
+           sjis(u8"」：開けません。\n誤入力数")},
+  };
+  for (const Case& c : cases) {
+    test::LiveConsole live(test::presses(c.keys + "n"));
+    auto lessons = std::make_unique<Lessons>();
+    auto loader = std::make_unique<LessonLoader>();
+    loader->library = {[] { return false; }, nullptr};
+    run_program(live.con, *lessons, *loader);
+    EXPECT_NE(live.output().find(c.pass), std::string::npos) << c.name;
+  }
+  // Line by line nothing changes: the pass is the category's rows alone.
+  EXPECT_EQ(run("3\nd\nx\nn\n").output, shown_pass(13));
 }
 
 // The file name is read a whole line at a time with the terminal's own line editing.
@@ -284,7 +329,8 @@ TEST(Practice, ShuffledPasses) {
   }
 }
 
-// The log: a header, then one line a pass, whole and missed, with that pass's own figures.
+// The log: a header, then one line a pass, whole and missed, with that pass's own figures; a
+// lesson file by the name typed, a library lesson typed by its number by its name.
 TEST(PracticeLog, OneLineAPass) {
   test::TempDir dir;
   const std::string path = dir.path() + "/log.tsv";
@@ -294,13 +340,19 @@ TEST(PracticeLog, OneLineAPass) {
   typed += "m" + ascii(sentences[0].romaji) + "y3ix";
   std::vector<test::Press> keys = test::presses(typed);
   keys.push_back({"my\tlesson.txt\n", 999999});
+  for (const char* key : {"y", "3", "i", "x"}) keys.push_back({key, 1000000});
+  keys.push_back({"1\n", 1000000});  // the library's first lesson, by its number
   keys.push_back({"n", 1000000});
   {
     test::LiveConsole live(keys);
     live.con.set_encoding(ConsoleEncoding::utf8);
     auto lessons = std::make_unique<Lessons>();
     auto loader = std::make_unique<LessonLoader>();
-    loader->library = {[] { return false; }, nullptr};
+    loader->library = {[] { return true; },
+                       [](const char* file_name, platform::Refusal& refusal) {
+                         const std::string path = GT_LESSONS_DIR "/" + std::string(file_name);
+                         return platform::open_for_reading(path.c_str(), refusal);
+                       }};
     Journal log;
     ASSERT_TRUE(log.open(path.c_str(), log_header, ConsoleEncoding::utf8));
     PracticeSettings settings;
@@ -309,6 +361,12 @@ TEST(PracticeLog, OneLineAPass) {
     run_program(live.con, *lessons, *loader, settings);
     EXPECT_FALSE(log.failed());
   }
+  // The lesson typed by its number is logged by its name, the same on every platform.
+  const std::string first_lesson =
+      test::read_whole(GT_LESSONS_DIR "/" + std::string(library_lessons[0].name) + ".txt");
+  auto parsed = std::make_unique<Lessons>();
+  const int first_lesson_rows =
+      parse_lesson(first_lesson.data(), first_lesson.size(), *parsed).rows;
 #ifdef _WIN32
   const std::string mark = "\xEF\xBB\xBF";  // as spreadsheets on Japanese Windows ask
 #else
@@ -316,9 +374,12 @@ TEST(PracticeLog, OneLineAPass) {
 #endif
   EXPECT_EQ(test::read_whole(path),
             mark + log_header +
-                "2026-12-03T09:05:07+09:00\t0\tb\twhole\t4\t1\t0\t207\t207\t60\t99.5\n"
+                "2026-12-03T09:05:07+09:00\t0\tb\twhole\t4\t1\t0\t206\t206\t60\t99.5\n"
                 "2026-12-03T09:05:07+09:00\t0\tb\tmissed\t1\t0\t0\t54\t53\t61\t100.0\n"
-                "2026-12-03T09:05:07+09:00\t3\ti my lesson.txt\twhole\t0\t0\t0\t0\t\t\t\n");
+                "2026-12-03T09:05:07+09:00\t3\ti my lesson.txt\twhole\t0\t0\t0\t0\t\t\t\n"
+                "2026-12-03T09:05:07+09:00\t3\ti " +
+                library_lessons[0].name + "\twhole\t" + std::to_string(first_lesson_rows) +
+                "\t0\t0\t0\t\t\t\n");
 }
 
 }  // namespace

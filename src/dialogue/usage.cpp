@@ -48,7 +48,11 @@ constexpr auto usage = cp932<4096>(
     u8"  -h, --help       show this help\n"
     u8"      --version    show the version\n");
 
-constexpr char version[] = "grammar-typing " GT_VERSION "\n";
+// The first line is what scripts read the version from; the copyright and the licence follow.
+constexpr char version[] =
+    "grammar-typing " GT_VERSION
+    "\nCopyright (c) 2026 The grammar-typing developers"
+    "\nMIT License: free to use, copy, change and share, with no warranty.\n";
 
 // Standard error's texts: UTF-8 where the console is UTF-8, code page 932 where it shows that.
 struct ErrorText {

@@ -9,7 +9,8 @@ namespace gt {
 // The usage, Japanese then English, in code page 932 for the console to write.
 const char* usage_text();
 
-// "grammar-typing 1.2.0" and a line end, the version of the build.
+// "grammar-typing 1.2.0" and a line end, the version of the build, then the copyright and the
+// licence on a line each.
 const char* version_text();
 
 // The line naming what is wrong and the line pointing to --help, in the console's own encoding
