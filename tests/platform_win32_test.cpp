@@ -245,12 +245,12 @@ TEST(PlatformWin32Console, TypedLinesArriveAsCodePage932Keystrokes) {
     test::ScreenOutput screen;
     Console con(&in, &screen, ConsoleEncoding::cp932);
     Keystroke key;
-    for (int k = 0; k < 8 && read_keystroke(con, key); ++k) {
+    for (int k = 0; k < 8 && read_nonblank_key(con, key); ++k) {
       write_keystroke(con, key);
       write_char(con, ' ');
     }
     EXPECT_EQ(screen.str(), test::sjis(u8"a 彼 ｱ 〓 〓 〓 〓 z "));
-    EXPECT_EQ(con.peek(0), '\n');
+    EXPECT_EQ(con.wait_for_byte(0), '\n');
   }
   if (allocated) FreeConsole();
 }

@@ -10,7 +10,7 @@ namespace gt {
 // ----------------------------------------------------------------------------------------------
 // Console
 
-int Console::peek(int k) {
+int Console::wait_for_byte(int k) {
   if (k < 0 || k >= max_keystroke_bytes) return end_of_input;  // beyond what a keystroke holds
   while (ahead_end_ - ahead_begin_ <= k && !in_drained_) {
     if (ahead_end_ == static_cast<int>(sizeof ahead_)) {  // room at the end again
@@ -44,12 +44,6 @@ void Console::write(const char* bytes, std::size_t n) {
   if (!output_broken_ && out_->sputn(bytes, count) != count) output_broken_ = true;
 }
 
-void Console::write(char c) {
-  if (!output_broken_ && out_->sputc(c) == std::streambuf::traits_type::eof()) {
-    output_broken_ = true;
-  }
-}
-
 void Console::flush() {
   if (!output_broken_ && out_->pubsync() == -1) output_broken_ = true;
 }
@@ -58,19 +52,20 @@ namespace {
 
 // The length of the blank that begins k bytes ahead, an ASCII blank or U+3000; 0 for none.
 int blank_length(Console& con, int k) {
-  const int b = con.peek(k);
+  const int b = con.wait_for_byte(k);
   if (b == end_of_input) return 0;
   if (b < 0x80) return is_blank(static_cast<unsigned char>(b)) ? 1 : 0;
   if (con.encoding() == ConsoleEncoding::utf8) {
-    return b == 0xE3 && con.peek(k + 1) == 0x80 && con.peek(k + 2) == 0x80 ? 3 : 0;
+    return b == 0xE3 && con.wait_for_byte(k + 1) == 0x80 && con.wait_for_byte(k + 2) == 0x80 ? 3
+                                                                                             : 0;
   }
-  return b == 0x81 && con.peek(k + 1) == 0x40 ? 2 : 0;
+  return b == 0x81 && con.wait_for_byte(k + 1) == 0x40 ? 2 : 0;
 }
 
 // Drops blanks and gives the byte after them, left waiting; end_of_input when nothing is left.
 int skip_input_blanks(Console& con) {
   for (;;) {
-    const int b = con.peek(0);
+    const int b = con.wait_for_byte(0);
     if (b == end_of_input) return end_of_input;
     const int n = blank_length(con, 0);
     if (n == 0) return b;
@@ -81,7 +76,7 @@ int skip_input_blanks(Console& con) {
 // The length of a valid character of more than one byte (or a half-width katakana in code page
 // 932) starting k bytes ahead, with its code point; 0 when the byte there starts none.
 int character_length(Console& con, int k, char32_t& cp) {
-  const int b = con.peek(k);
+  const int b = con.wait_for_byte(k);
   if (b < 0x80) return 0;
   const auto lead = static_cast<unsigned char>(b);
   if (con.encoding() == ConsoleEncoding::cp932) {
@@ -89,7 +84,7 @@ int character_length(Console& con, int k, char32_t& cp) {
       cp = decode_single(lead);
       return 1;
     }
-    const int trail = con.peek(k + 1);
+    const int trail = con.wait_for_byte(k + 1);
     if (!is_lead_byte(lead) || trail < 0 || !is_trail_byte(static_cast<unsigned char>(trail))) {
       return 0;
     }
@@ -99,7 +94,7 @@ int character_length(Console& con, int k, char32_t& cp) {
   const int n = utf8_sequence_length(lead);
   unsigned char bytes[4] = {lead};
   for (int i = 1; i < n; ++i) {
-    const int c = con.peek(k + i);
+    const int c = con.wait_for_byte(k + i);
     // Stops at the first byte that cannot go on: a lead byte at the line end never waits.
     if (c < 0 || !is_utf8_continuation(static_cast<unsigned char>(c))) return 0;
     bytes[i] = static_cast<unsigned char>(c);
@@ -112,18 +107,18 @@ int character_length(Console& con, int k, char32_t& cp) {
 
 // The length of what a terminal sent for one key, ESC first.
 int escape_length(Console& con) {
-  const int second = con.peek(1);
+  const int second = con.wait_for_byte(1);
   if (second == '[') {
     int n = 2;
     for (; n < max_keystroke_bytes; ++n) {
-      const int b = con.peek(n);
+      const int b = con.wait_for_byte(n);
       if (b >= 0x40 && b <= 0x7E) return n + 1;
       if (b < 0x20 || b > 0x3F) break;  // the line end, or a byte no sequence holds
     }
     return n;
   }
   if (second == 'O') {
-    const int third = con.peek(2);
+    const int third = con.wait_for_byte(2);
     return third > 0x20 && third < 0x7F ? 3 : 2;
   }
   if (second > 0x20 && second <= 0x7F) return 2;  // Alt with a key, DEL for Alt+Backspace
@@ -164,7 +159,7 @@ void write_single(Console& con, unsigned char b) {
 
 void write_text(Console& con, const char* text) { con.write(text, std::strlen(text)); }
 
-void write_char(Console& con, char c) { con.write(c); }
+void write_char(Console& con, char c) { con.write(&c, 1); }
 
 void write_number(Console& con, int value) {
   char digits[16];
@@ -179,12 +174,8 @@ void write_number(Console& con, int value) {
 
 void flush_output(Console& con) { con.flush(); }
 
-bool read_keystroke(Console& con, Keystroke& key) {
-  return skip_input_blanks(con) != end_of_input && read_key(con, key);
-}
-
-bool read_key(Console& con, Keystroke& key) {
-  const int b = con.peek(0);
+bool wait_for_key(Console& con, Keystroke& key) {
+  const int b = con.wait_for_byte(0);
   if (b == end_of_input) return false;
   key.kind = KeyKind::single;
   key.length = 1;
@@ -197,9 +188,18 @@ bool read_key(Console& con, Keystroke& key) {
     key.kind = key.length > 0 ? KeyKind::character : KeyKind::invalid;
     if (key.length == 0) key.length = 1;
   }
-  for (int i = 0; i < key.length; ++i) key.bytes[i] = static_cast<char>(con.peek(i));
+  for (int i = 0; i < key.length; ++i) key.bytes[i] = static_cast<char>(con.wait_for_byte(i));
+  return true;
+}
+
+bool read_key(Console& con, Keystroke& key) {
+  if (!wait_for_key(con, key)) return false;
   con.take(key.length);
   return true;
+}
+
+bool read_nonblank_key(Console& con, Keystroke& key) {
+  return skip_input_blanks(con) != end_of_input && read_key(con, key);
 }
 
 bool is_blank_key(const Keystroke& key) {
@@ -216,7 +216,7 @@ char answer_of(const Keystroke& key) {
 
 bool read_nonblank(Console& con, char& v) {
   Keystroke key;
-  if (!read_keystroke(con, key)) return false;
+  if (!read_nonblank_key(con, key)) return false;
   v = answer_of(key);
   return true;
 }
@@ -227,7 +227,7 @@ bool read_line(Console& con, char* buffer, int capacity, int& length, bool& too_
   too_long = false;
   if (skip_input_blanks(con) == end_of_input) return false;
   int n = 0;
-  for (int b = con.peek(0); b != end_of_input && b != '\n'; b = con.peek(0)) {
+  for (int b = con.wait_for_byte(0); b != end_of_input && b != '\n'; b = con.wait_for_byte(0)) {
     con.take(1);
     if (n < capacity - 1) {
       buffer[n++] = static_cast<char>(b);
@@ -235,7 +235,7 @@ bool read_line(Console& con, char* buffer, int capacity, int& length, bool& too_
       too_long = true;
     }
   }
-  if (con.peek(0) == '\n') con.take(1);
+  if (con.wait_for_byte(0) == '\n') con.take(1);
   // The line ends after its last character that is not a blank; in code page 932 a trail byte
   // can look like a blank's byte, so characters are stepped over whole from the start.
   int end = 0;
@@ -257,17 +257,6 @@ bool read_line(Console& con, char* buffer, int capacity, int& length, bool& too_
   buffer[end] = '\0';
   length = end;
   return true;
-}
-
-// The blanks taken here are the ones every read would skip anyway.
-int next_after_blanks(Console& con) {
-  for (;;) {
-    const int b = con.peek(0);
-    if (b == '\n' || b == end_of_input) return b;
-    const int length = blank_length(con, 0);
-    if (length == 0) return b;
-    con.take(length);
-  }
 }
 
 void write_keystroke(Console& con, const Keystroke& key) {

@@ -85,20 +85,19 @@ class Console {
   // ---- Input: bytes are looked at before they are taken, so that a read can tell where a
   // keystroke ends.
 
-  // The byte k places ahead of the next one to be taken (k < max_keystroke_bytes), or
-  // end_of_input when the input ends before it. Waits for the learner only when fewer bytes are
-  // waiting, and then first puts everything written on the screen.
-  int peek(int k);
-  // Takes n bytes that peek has shown.
+  // Gives the byte k places ahead of the next one to be taken (k < max_keystroke_bytes) without
+  // taking it, or end_of_input when the input ends before it. When fewer bytes are waiting it
+  // first puts everything written on the screen, then waits for the learner; in live practice a
+  // later byte of a keystroke (k > 0) is waited for key_gap_ms at the most, and end_of_input
+  // given when it does not come.
+  int wait_for_byte(int k);
+  // Takes n bytes that wait_for_byte has given.
   void take(int n);
-  // The input has ended and every byte of it has been taken: final, no read waits any more.
-  bool input_ended() const { return in_drained_ && ahead_begin_ == ahead_end_; }
 
   // ---- Output
 
   // Appends bytes to standard output; dropped once the output is broken.
   void write(const char* bytes, std::size_t n);
-  void write(char c);
   // Hands every byte written so far to the console.
   void flush();
   // A write was refused: final, every later write is dropped.
@@ -146,14 +145,19 @@ void write_number(Console& con, int value);
 // Hands every byte written so far to the console.
 void flush_output(Console& con);
 
-// Skips blanks and takes one keystroke. Gives false, leaving key unchanged, when the input has
-// ended already or ends now (and every later read gives false at once). The rest of a typed line
-// stays waiting for the following reads.
-bool read_keystroke(Console& con, Keystroke& key);
+// Waits for the next keystroke, a blank included (Enter, a space, a tab or U+3000 is a keystroke
+// of its own), and gives it in key without taking it: the next read gives it again. False,
+// leaving key unchanged, at the end of input.
+bool wait_for_key(Console& con, Keystroke& key);
 
-// Takes one keystroke, a blank included (Enter, a space, a tab or U+3000 is a keystroke of its
-// own); false, leaving key unchanged, at the end of input.
+// Takes one keystroke, a blank included, as wait_for_key gives it; false, leaving key unchanged,
+// at the end of input.
 bool read_key(Console& con, Keystroke& key);
+
+// Skips blanks and takes one keystroke that is no blank. Gives false, leaving key unchanged, when
+// the input has ended already or ends now (and every later read gives false at once). The rest
+// of a typed line stays waiting for the following reads.
+bool read_nonblank_key(Console& con, Keystroke& key);
 
 // Whether a keystroke is a blank: one of the six blank bytes, or U+3000.
 bool is_blank_key(const Keystroke& key);
@@ -164,7 +168,7 @@ bool is_blank_key(const Keystroke& key);
 char answer_of(const Keystroke& key);
 
 // One answer at a prompt: skips blanks, takes one keystroke and stores answer_of it in v. Gives
-// false, leaving v unchanged, as read_keystroke does.
+// false, leaving v unchanged, as read_nonblank_key does.
 bool read_nonblank(Console& con, char& v);
 
 // The rest of the typed line, for a file name: skips blanks and line ends, then takes every byte
@@ -174,12 +178,6 @@ bool read_nonblank(Console& con, char& v);
 // all the same, and then too_long is set. Gives false with an empty text in buffer when input
 // ends first.
 bool read_line(Console& con, char* buffer, int capacity, int& length, bool& too_long);
-
-// Takes the blanks waiting on the current line (not its line feed) and gives the byte after them
-// without taking it: the line feed when the line has nothing else left, end_of_input at the end
-// of input. Never waits for a new line when the current one has bytes left; in live practice it
-// waits for the next key that is no blank.
-int next_after_blanks(Console& con);
 
 // Writes how a keystroke is shown on a miss line, in code page 932: a printable character as
 // itself, a character that code page 932 cannot hold as 〓, a byte that starts no character as

@@ -39,7 +39,7 @@ void shuffle(Order& order, unsigned long long& state) {
 bool read_answer(Console& con, char& answer, bool any_key = false) {
   if (!con.live()) return read_nonblank(con, answer);
   Keystroke key;
-  if (!(any_key ? read_key(con, key) : read_keystroke(con, key))) return false;
+  if (!(any_key ? read_key(con, key) : read_nonblank_key(con, key))) return false;
   if (key.bytes[0] != '\n') write_keystroke(con, key);
   write_char(con, '\n');
   answer = answer_of(key);
