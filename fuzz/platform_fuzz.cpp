@@ -50,6 +50,10 @@ void leave_key_input() {}
 void edit_one_line(bool) {}
 long read_keys(int fd, char* buffer, std::size_t n) { return read(fd, buffer, n); }
 bool input_within(int) { return false; }
+bool output_takes_vt() { return false; }
+int output_columns() { return 0; }
+bool wait_for_input() { return true; }
+void drop_typed_input(int) {}
 int open_for_appending(const char*, bool&) { return -1; }
 LocalTime local_time() { return {2026, 1, 2, 3, 4, 5, 540}; }
 unsigned long long random_seed() { return 1; }

@@ -278,11 +278,11 @@ TEST(PlatformWin32Console, ATypedNameOpensByItsUtf16Form) {
     auto loader = std::make_unique<LessonLoader>();
     loader->library = {[] { return false; }, platform::open_library_lesson};
     const std::string prompt = test::sjis(u8"ファイル名を入れて下さい。:");
-    ASSERT_TRUE(load_external_text(con, *lessons, *loader));
+    ASSERT_EQ(load_external_text(con, *lessons, *loader), LoadEnd::done);
     EXPECT_EQ(screen.str(), prompt);
     EXPECT_EQ(category_size(*lessons, external_category), 3);
     screen.str("");
-    ASSERT_TRUE(load_external_text(con, *lessons, *loader));
+    ASSERT_EQ(load_external_text(con, *lessons, *loader), LoadEnd::done);
     EXPECT_EQ(screen.str(), prompt + test::sjis(u8"ファイル「") + dir.path() +
                                 test::sjis(u8"\\Jos〓\\〓.txt」：開けません。\n"));
   }

@@ -175,17 +175,30 @@ LessonResult read_lesson(File& file, Lessons& lessons, LessonLoader& loader) {
   return parse_lesson(loader.bytes, n, lessons);
 }
 
-bool load_external_text(Console& con, Lessons& lessons, LessonLoader& loader) {
-  list_library(con, loader);
-  write_text(con, texts::file_prompt.c_str());
-  bool too_long = false;
-  // Live, the name is still a whole line, typed with the terminal's own editing.
+namespace {
+
+enum class NameRead { named, empty, input_ended };
+
+// The file name typed after the prompt; live, with the terminal's own line editing, and an empty
+// line is an answer.
+NameRead read_name(Console& con, LessonLoader& loader, int& length, bool& too_long) {
   KeyInput* keys = con.key_input();
-  if (keys != nullptr) keys->edit_one_line(true);
-  int length = 0;
-  const bool named = read_line(con, loader.name, name_capacity, length, too_long);
-  if (keys != nullptr) keys->edit_one_line(false);
-  if (!named) return false;
+  if (keys == nullptr) {
+    return read_line(con, loader.name, name_capacity, length, too_long) ? NameRead::named
+                                                                        : NameRead::input_ended;
+  }
+  // A key pressed before the prompt (an Enter after the ready key) is no part of the name.
+  keys->drop_typed_ahead(0);
+  con.drop_input();
+  keys->edit_one_line(true);
+  const bool named = read_line(con, loader.name, name_capacity, length, too_long, false);
+  keys->edit_one_line(false);
+  if (!named) return NameRead::input_ended;
+  return length == 0 && !too_long ? NameRead::empty : NameRead::named;
+}
+
+// Loads the lesson the typed name gives: false, after its fault line, when it is refused.
+bool load_named(Console& con, Lessons& lessons, LessonLoader& loader, int length, bool too_long) {
   // A NUL (Ctrl-@) would cut the name short: the name is refused, never another file opened.
   const bool nul = std::memchr(loader.name, '\0', static_cast<std::size_t>(length)) != nullptr;
   // Until the whole file has proved sound, the category holds nothing.
@@ -202,8 +215,28 @@ bool load_external_text(Console& con, Lessons& lessons, LessonLoader& loader) {
   } else {
     result = load_file(lessons, loader);
   }
-  if (result.fault != LessonFault::none) report(con, loader, result);
-  return true;
+  if (result.fault == LessonFault::none) return true;
+  report(con, loader, result);
+  return false;
+}
+
+}  // namespace
+
+LoadEnd load_external_text(Console& con, Lessons& lessons, LessonLoader& loader) {
+  list_library(con, loader);
+  for (;;) {
+    write_text(con, texts::file_prompt.c_str());
+    int length = 0;
+    bool too_long = false;
+    const NameRead read = read_name(con, loader, length, too_long);
+    if (read == NameRead::input_ended) return LoadEnd::input_ended;
+    if (read == NameRead::empty) {
+      lessons.model[external_category][0][0] = '\0';
+      return LoadEnd::back;
+    }
+    if (load_named(con, lessons, loader, length, too_long) || !con.live()) return LoadEnd::done;
+    write_text(con, texts::file_again.c_str());
+  }
 }
 
 }  // namespace gt

@@ -86,14 +86,15 @@ struct Line {
 bool any_key_typed(const PassRecord& pass) { return pass.keys > 0 || total_misses(pass) > 0; }
 
 int pass_seconds(const PassRecord& pass) {
-  if (pass.first_ms < 0 || pass.last_ms < pass.first_ms) return 0;
-  const long long seconds = (pass.last_ms - pass.first_ms) / 1000;
+  const long long seconds = pass.ms > 0 ? pass.ms / 1000 : 0;
   return seconds > INT_MAX ? INT_MAX : static_cast<int>(seconds);
 }
 
 int keys_per_minute(const PassRecord& pass) {
-  const long long seconds = pass_seconds(pass) > 1 ? pass_seconds(pass) : 1;
-  return static_cast<int>((2LL * pass.keys * 60 + seconds) / (2 * seconds));
+  if (pass.keys <= 1) return 0;
+  const long long ms = pass.ms > 1000 ? pass.ms : 1000;
+  const long long per_minute = (2LL * (pass.keys - 1) * 60'000 + ms) / (2 * ms);
+  return per_minute > INT_MAX ? INT_MAX : static_cast<int>(per_minute);
 }
 
 int accuracy_permille(const PassRecord& pass) {
@@ -166,7 +167,12 @@ std::size_t format_log_line(const PassRecord& pass, const platform::LocalTime& n
     line.number(value);
   }
   line.put('\t');
-  if (pass.timed && any_key_typed(pass)) line.number(pass_seconds(pass));
+  if (pass.timed && any_key_typed(pass)) {
+    const long long tenths = pass.ms > 0 ? pass.ms / 100 : 0;
+    line.number(tenths / 10);
+    line.put('.');
+    line.number(tenths % 10);
+  }
   line.put('\t');
   if (pass.timed && any_key_typed(pass)) line.number(keys_per_minute(pass));
   line.put('\t');
