@@ -39,6 +39,47 @@ constexpr char32_t decode_double(unsigned char lead, unsigned char trail) {
   return cp932_double_table[row * cp932_trail_count + (trail - 0x40)];
 }
 
+// Code page 932 decoded a byte at a time, as an output stream meets it: where standard output is
+// converted for a UTF-8 terminal, and where a Windows console is written in UTF-16. Nothing is
+// dropped or reordered.
+class Cp932Decoder {
+ public:
+  // Writes the characters the byte b completes to out and gives how many, 0 to 2. A lead byte
+  // waits for the next byte, which may come with a later call (a flush can fall between the two
+  // bytes of a character). A lead byte followed by a byte that cannot be a trail byte is U+FFFD,
+  // and that byte is decoded on its own; an unassigned pair is one U+FFFD.
+  constexpr int feed(unsigned char b, char32_t (&out)[2]) {
+    int n = 0;
+    if (lead_ != 0) {
+      const unsigned char lead = lead_;
+      lead_ = 0;
+      if (is_trail_byte(b)) {
+        const char32_t cp = decode_double(lead, b);
+        out[0] = cp != 0 ? cp : replacement_char;
+        return 1;
+      }
+      out[n++] = replacement_char;
+    }
+    if (is_lead_byte(b)) {
+      lead_ = b;
+    } else {
+      out[n++] = decode_single(b);
+    }
+    return n;
+  }
+
+  // The end of the output: true, with U+FFFD in out, when a lead byte was still waiting.
+  constexpr bool finish(char32_t& out) {
+    if (lead_ == 0) return false;
+    lead_ = 0;
+    out = replacement_char;
+    return true;
+  }
+
+ private:
+  unsigned char lead_ = 0;  // a lead byte waiting for its trail byte, or 0
+};
+
 // The length of the code page 932 character at p, which has n bytes left: 1 for a byte that is no
 // lead byte, 2 for a lead byte and a trail byte to which code page 932 assigns a character, 0 for
 // a lead byte without one.
