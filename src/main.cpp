@@ -27,7 +27,8 @@ unsigned long long test_number(const char* name, unsigned long long otherwise) {
 int main(int argc, char** argv) {
   const gt::Options options = gt::parse_options(argc, argv);
   if (options.action == gt::Options::Action::bad_usage) {
-    gt::StandardConsole::say_on_error(gt::usage_fault(options));
+    char message[gt::usage_fault_bytes];
+    gt::StandardConsole::say_on_error(gt::usage_fault(options, message));
     return 2;
   }
   gt::platform::start();
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
   }
   gt::PracticeSettings settings;
   if (options.log != nullptr) {
-    if (!log.open(options.log, gt::log_header, console.console().encoding())) {
+    if (!log.open(options.log, gt::log_header)) {
       gt::platform::finish();
       return 2;
     }

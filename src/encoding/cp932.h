@@ -249,6 +249,9 @@ constexpr bool cp932_to_utf16(const char* text, char16_t* out, std::size_t cap) 
   return true;
 }
 
+// A control character: C0, DEL or C1. A terminal acts on it rather than showing it.
+constexpr bool is_control(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
+
 // How a byte that is no character, or a control, is shown wherever the program writes one: \xNN,
 // two uppercase hexadecimal digits, as a NUL-terminated text.
 struct EscapedByte {
@@ -277,5 +280,9 @@ consteval auto cp932(const char8_t (&utf8)[N]) {
   if (r.status != Utf8Status::ok) throw "text that code page 932 cannot hold";
   return text;
 }
+
+// 〓 (geta), shown for a character the program cannot show: a character typed that code page 932
+// cannot hold, or a code page 932 pair that has no character assigned.
+inline constexpr auto geta = cp932(u8"〓");
 
 }  // namespace gt
