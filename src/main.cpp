@@ -13,14 +13,18 @@
 
 namespace {
 
-// Test hooks, for the end-to-end tests of live practice and the shuffled order only: a fixed
-// seed, and a keys' clock that moves a fixed step at each reading. Unset, as for every learner,
-// they change nothing.
+#ifdef GT_TEST_HOOKS
+// Test hooks, compiled only into the tests' own build of the program (tests/CMakeLists.txt), for
+// the end-to-end tests of live practice and the shuffled order: a fixed seed, and a keys' clock
+// that moves a fixed step at each reading. The program a learner runs never reads them.
 unsigned long long test_number(const char* name, unsigned long long otherwise) {
   const char* value = std::getenv(name);
   if (value == nullptr || *value == '\0') return otherwise;
   return std::strtoull(value, nullptr, 10);
 }
+#else
+unsigned long long test_number(const char*, unsigned long long otherwise) { return otherwise; }
+#endif
 
 }  // namespace
 

@@ -36,7 +36,8 @@ bool same_settings(const termios& a, const termios& b) {
 }
 
 // The program with `--live` on a terminal of its own; the test is the learner at its keyboard.
-// The keys' clock moves one second at each reading, so that the figures are known.
+// The keys' clock moves one second at each reading, so that the figures are known: the tests'
+// build of the program, which reads its test hooks.
 class Terminal {
  public:
   Terminal() {
@@ -48,7 +49,8 @@ class Terminal {
       close(master_);
       login_tty(slave_);
       setenv("GRAMMAR_TYPING_TEST_CLOCK_MS", "1000", 1);
-      execl(GT_PROGRAM_PATH, GT_PROGRAM_PATH, "--live", static_cast<char*>(nullptr));
+      execl(GT_PROGRAM_WITH_TEST_HOOKS_PATH, GT_PROGRAM_WITH_TEST_HOOKS_PATH, "--live",
+            static_cast<char*>(nullptr));
       _exit(127);
     }
   }
