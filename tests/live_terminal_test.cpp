@@ -37,7 +37,7 @@ bool same_settings(const termios& a, const termios& b) {
 
 // The program with `--live` on a terminal of its own, of the type `term` names; the test is the
 // learner at its keyboard. The keys' clock moves one second at each reading, so that the figures
-// are known.
+// are known: the tests' build of the program, which reads its test hooks.
 class Terminal {
  public:
   explicit Terminal(const char* term = "dumb") {
@@ -50,7 +50,8 @@ class Terminal {
       login_tty(slave_);
       setenv("TERM", term, 1);
       setenv("GRAMMAR_TYPING_TEST_CLOCK_MS", "1000", 1);
-      execl(GT_PROGRAM_PATH, GT_PROGRAM_PATH, "--live", static_cast<char*>(nullptr));
+      execl(GT_PROGRAM_WITH_TEST_HOOKS_PATH, GT_PROGRAM_WITH_TEST_HOOKS_PATH, "--live",
+            static_cast<char*>(nullptr));
       _exit(127);
     }
   }

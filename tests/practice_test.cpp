@@ -368,7 +368,7 @@ TEST(PracticeLog, OneLineAPass) {
     auto loader = std::make_unique<LessonLoader>();
     loader->library = {[] { return false; }, nullptr};
     LogFile log;
-    ASSERT_TRUE(log.open(path.c_str(), log_header, ConsoleEncoding::utf8));
+    ASSERT_TRUE(log.open(path.c_str(), log_header));
     PracticeSettings settings;
     settings.log = &log;
     settings.clock = [] { return platform::LocalTime{2026, 12, 3, 9, 5, 7, 540}; };

@@ -60,29 +60,6 @@ void Console::flush() {
 
 namespace {
 
-// The length of the blank that begins k bytes ahead, an ASCII blank or U+3000; 0 for none.
-int blank_length(Console& con, int k) {
-  const int b = con.wait_for_byte(k);
-  if (b == end_of_input) return 0;
-  if (b < 0x80) return is_blank(static_cast<unsigned char>(b)) ? 1 : 0;
-  if (con.encoding() == ConsoleEncoding::utf8) {
-    return b == 0xE3 && con.wait_for_byte(k + 1) == 0x80 && con.wait_for_byte(k + 2) == 0x80 ? 3
-                                                                                             : 0;
-  }
-  return b == 0x81 && con.wait_for_byte(k + 1) == 0x40 ? 2 : 0;
-}
-
-// Drops blanks and gives the byte after them, left waiting; end_of_input when nothing is left.
-int skip_input_blanks(Console& con) {
-  for (;;) {
-    const int b = con.wait_for_byte(0);
-    if (b == end_of_input) return end_of_input;
-    const int n = blank_length(con, 0);
-    if (n == 0) return b;
-    con.take(n);
-  }
-}
-
 // The length of a valid character of more than one byte (or a half-width katakana in code page
 // 932) starting k bytes ahead, with its code point; 0 when the byte there starts none.
 int character_length(Console& con, int k, char32_t& cp) {
@@ -113,6 +90,27 @@ int character_length(Console& con, int k, char32_t& cp) {
   if (n == 0 || u.length != n) return 0;
   cp = u.cp;
   return n;
+}
+
+// The length of the blank that begins k bytes ahead, one of the six or U+3000; 0 for none.
+int blank_length(Console& con, int k) {
+  const int b = con.wait_for_byte(k);
+  if (b == end_of_input) return 0;
+  if (b < 0x80) return is_blank(static_cast<unsigned char>(b)) ? 1 : 0;
+  char32_t cp = 0;
+  const int length = character_length(con, k, cp);
+  return is_wide_blank(cp) ? length : 0;
+}
+
+// Drops blanks and gives the byte after them, left waiting; end_of_input when nothing is left.
+int skip_input_blanks(Console& con) {
+  for (;;) {
+    const int b = con.wait_for_byte(0);
+    if (b == end_of_input) return end_of_input;
+    const int n = blank_length(con, 0);
+    if (n == 0) return b;
+    con.take(n);
+  }
 }
 
 // The length of what a terminal sent for one key, ESC first.
@@ -150,7 +148,6 @@ struct KeyText {
 
   // A character typed in the console's encoding as code page 932, or 〓.
   void character(const char* bytes, int length, char32_t cp, ConsoleEncoding encoding) {
-    static constexpr auto geta = cp932(u8"〓");
     if (encoding == ConsoleEncoding::cp932 && cp != 0) {
       for (int k = 0; k < length; ++k) put(bytes[k]);
       return;
@@ -232,7 +229,7 @@ bool read_nonblank_key(Console& con, Keystroke& key) {
 
 bool is_blank_key(const Keystroke& key) {
   return (key.kind == KeyKind::single && is_blank(static_cast<unsigned char>(key.bytes[0]))) ||
-         (key.kind == KeyKind::character && key.cp == U'\u3000');
+         (key.kind == KeyKind::character && is_wide_blank(key.cp));
 }
 
 char answer_of(const Keystroke& key) {
@@ -279,18 +276,10 @@ bool read_line(Console& con, char* buffer, int capacity, int& length, bool& too_
   // can look like a blank's byte, so characters are stepped over whole from the start.
   int end = 0;
   for (int k = 0; k < n;) {
-    const auto b = static_cast<unsigned char>(buffer[k]);
-    int length = 1;
-    bool blank = is_blank(b);
-    if (con.encoding() == ConsoleEncoding::utf8 && n - k >= 3 &&
-        std::memcmp(buffer + k, "\xE3\x80\x80", 3) == 0) {
-      length = 3;
-      blank = true;
-    } else if (con.encoding() == ConsoleEncoding::cp932 && is_lead_byte(b) && k + 1 < n) {
-      length = 2;
-      blank = b == 0x81 && buffer[k + 1] == 0x40;
-    }
-    k += length;
+    const NameChar c = next_name_char(buffer + k, static_cast<std::size_t>(n - k), con.encoding());
+    const bool blank =
+        c.length == 1 ? is_blank(static_cast<unsigned char>(buffer[k])) : is_wide_blank(c.cp);
+    k += c.length;
     if (!blank) end = k;
   }
   buffer[end] = '\0';
@@ -357,6 +346,67 @@ bool is_wide(const Keystroke& key) {
   // types, whether or not code page 932 holds it.
   const int code = key.cp != 0 ? encode_cp932(key.cp) : 0x100;
   return code >= 0x100 || key.cp >= 0x2E80;
+}
+
+// ----------------------------------------------------------------------------------------------
+// Names
+
+NameChar next_name_char(const char* p, std::size_t n, ConsoleEncoding encoding) {
+  const auto b = static_cast<unsigned char>(p[0]);
+  if (encoding == ConsoleEncoding::utf8) {
+    const Utf8Char c = next_utf8(p, n);
+    if (c.length == 0) return {0, 1, false};  // a stray or cut-off byte
+    return {c.cp, c.length, !is_control(c.cp)};
+  }
+  if (is_lead_byte(b)) {
+    const auto trail = static_cast<unsigned char>(n >= 2 ? p[1] : 0);
+    if (!is_trail_byte(trail)) return {0, 1, false};  // a lead byte alone
+    return {decode_double(b, trail), 2, true};
+  }
+  // 0x80 is U+0080, a control; 0xA0 and 0xFD-0xFF are mapped to private characters.
+  const char32_t cp = decode_single(b);
+  return {cp, 1, !is_control(cp) && !(cp >= 0xE000 && cp <= 0xF8FF)};
+}
+
+void write_typed_name(Console& con, const char* name) {
+  const std::size_t n = std::strlen(name);
+  for (std::size_t k = 0; k < n;) {
+    const NameChar c = next_name_char(name + k, n - k, con.encoding());
+    const int code = c.cp != 0 ? encode_cp932(c.cp) : 0;
+    const bool holds =
+        code >= 0x100 || (code >= 0x20 && code < 0x7F) || (code >= 0xA1 && code <= 0xDF);
+    if (c.shown && c.cp == 0) {
+      write_text(con, geta.c_str());
+    } else if (!c.shown || !holds) {
+      for (int i = 0; i < c.length; ++i)
+        write_escaped(con, static_cast<unsigned char>(name[k + i]));
+    } else {
+      if (code >= 0x100) write_char(con, static_cast<char>(code >> 8));
+      write_char(con, static_cast<char>(code & 0xFF));
+    }
+    k += static_cast<std::size_t>(c.length);
+  }
+}
+
+std::size_t name_for_error(const char* name, char* out, std::size_t capacity) {
+  const std::size_t n = std::strlen(name);
+  std::size_t written = 0;
+  for (std::size_t k = 0; k < n;) {
+    const NameChar c = next_name_char(name + k, n - k, build_console_encoding);
+    const auto length = static_cast<std::size_t>(c.length);
+    const std::size_t bytes = c.shown ? length : 4 * length;
+    if (capacity - written < bytes) break;
+    for (std::size_t i = 0; i < length; ++i) {
+      if (c.shown) {
+        out[written++] = name[k + i];
+      } else {
+        std::memcpy(out + written, escaped_byte(static_cast<unsigned char>(name[k + i])).text, 4);
+        written += 4;
+      }
+    }
+    k += length;
+  }
+  return written;
 }
 
 }  // namespace gt

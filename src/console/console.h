@@ -6,9 +6,10 @@
 // bytes written.
 //
 // Input is read as keystrokes, not bytes: what one key of the learner's keyboard sends.
-//   0x09 0x0A 0x0B 0x0C 0x0D 0x20  the six blanks (encoding/blanks.h), skipped before every
-//        read, and U+3000 (the space an input method types: E3 80 80 in UTF-8, 81 40 in code page
-//        932) with them.
+//   0x09 0x0A 0x0B 0x0C 0x0D 0x20  the six blanks (encoding/blanks.h), and U+3000 with them (the
+//        space an input method types: E3 80 80 in UTF-8, 81 40 in code page 932). An answer, a
+//        file name and a key of a row typed a line at a time skip them; live practice takes each
+//        as a keystroke of its own (read_key).
 //   UTF-8 console: C2-DF, E0-EF, F0-F4 start a sequence of 2, 3, 4 bytes; a whole valid
 //        sequence is one character. Code page 932 console: a lead byte 81-9F or E0-FC with a
 //        trail byte 40-7E or 80-FC is one character, A1-DF (half-width katakana) one more.
@@ -224,6 +225,31 @@ int text_columns(const char* text, int length);
 
 // Writes a byte as \xNN (two uppercase hexadecimal digits): how a byte that cannot be shown is.
 void write_escaped(Console& con, unsigned char b);
+
+// ---- Names: a lesson's name typed at the console, a command-line argument. Wherever one is
+// shown (the screen, standard error, the log), it is read a character at a time in the encoding
+// it was typed in, and what next_name_char says is not shown goes out as \xNN a byte, so that
+// the line stays whole and nothing in a name acts on a terminal.
+
+struct NameChar {
+  char32_t cp;  // the character; 0 for a code page 932 pair that has no character assigned
+  int length;   // its bytes, at least 1
+  bool shown;   // false: a byte that starts no character of the encoding, or a control (C0,
+                // DEL, C1), each of whose bytes is shown as \xNN instead
+};
+
+// The character at p, which has n bytes left (n > 0), in the encoding given.
+NameChar next_name_char(const char* p, std::size_t n, ConsoleEncoding encoding);
+
+// Writes a name typed at the console legibly, in code page 932: each character as itself, a
+// code page 932 pair with no character as 〓 (as a keystroke is on a miss line), and as \xNN a
+// byte a character code page 932 cannot hold and whatever next_name_char does not show.
+void write_typed_name(Console& con, const char* name);
+
+// A name for standard error, which is written in the console's own encoding as it is: writes to
+// out each character as it is and what next_name_char does not show as \xNN, whole characters
+// only, at most capacity bytes, and gives how many; no NUL.
+std::size_t name_for_error(const char* name, char* out, std::size_t capacity);
 
 // A full-width or Japanese character (half-width katakana included): what an input method left
 // on types.

@@ -15,6 +15,15 @@ inline constexpr int stderr_fd = 2;
 // The longest file name the program takes, in bytes.
 inline constexpr int max_name_bytes = 4095;
 
+// Whether a backslash in a typed name may escape the blank after it, as the terminals of POSIX
+// systems write a dragged file's name (my\ lesson.txt); in a Windows name a backslash only ever
+// separates folders.
+#ifdef _WIN32
+inline constexpr bool backslash_escapes_blank = false;
+#else
+inline constexpr bool backslash_escapes_blank = true;
+#endif
+
 // Called once before anything is written: a write to a closed pipe must come back as a refused
 // write, not end the process with a signal; a Windows console is set to code page 932.
 void start();

@@ -43,6 +43,7 @@ struct Run {
   const PracticeSettings& settings;
   unsigned long long random_state;
   MissCounts misses;
+  char log_line[max_log_line];  // the log's line of the pass just ended
 };
 
 // The one-key prompts, by what they take live: the ready prompt any key, the others only their
@@ -184,10 +185,9 @@ bool walk(Run& run, char mode, int category, const Order& order, PassRecord& pas
 
 void log_pass(Run& run, const PassRecord& pass) {
   if (run.settings.log == nullptr) return;
-  static char line[max_log_line];
   const std::size_t n = format_log_line(pass, run.settings.clock(), run.loader.name,
-                                        run.con.encoding(), line, sizeof line);
-  run.settings.log->append(line, n);
+                                        run.con.encoding(), run.log_line, sizeof run.log_line);
+  run.settings.log->append(run.log_line, n);
 }
 
 // The answers that start a pass: the input mode, the category, the ready key, and for key i a
@@ -239,15 +239,8 @@ PassEnd practice_pass(Run& run) {
   bool missed_only = false;
   for (;;) {
     if (run.settings.shuffle) shuffle(order, run.random_state);
-    PassRecord pass{.mode = mode,
-                    .category = category,
-                    .missed_only = missed_only,
-                    .sentences = 0,
-                    .romaji_misses = 0,
-                    .english_misses = 0,
-                    .keys = 0,
-                    .timed = con.live(),
-                    .ms = 0};
+    PassRecord pass{
+        .mode = mode, .category = category, .missed_only = missed_only, .timed = con.live()};
     Order missed;
     if (!walk(run, mode, category, order, pass, missed)) return PassEnd::input_ended;
     if (con.live() && any_key_typed(pass)) write_figures(con, pass);
@@ -283,7 +276,7 @@ int category_index(char key) {
 
 MissCounts run_program(Console& con, Lessons& lessons, LessonLoader& loader,
                        const PracticeSettings& settings) {
-  Run run{con, lessons, loader, settings, settings.seed, {}};
+  Run run{con, lessons, loader, settings, settings.seed, {}, {}};
   startup_copy(lessons);
   PassEnd end = PassEnd::again;
   while (end == PassEnd::again) end = practice_pass(run);
