@@ -462,6 +462,95 @@ TEST(DrillRow, LiveDrawnAgainAfterAStop) {
   }
 }
 
+// The typeable rest, on each path (a line at a time; live, as lines; live, drawn in place): for
+// each unit whose spellings differ, a slip after each proper prefix of each spelling, then what
+// is shown typed as shown: no further miss, and the row complete.
+TEST(DrillRow, TheRestShownTypesAsShown) {
+  struct Unit {
+    const char* row;
+    const char* before;  // typed before the unit
+    std::vector<std::string> spellings;
+  } units[] = {
+      {"atuka", "a", {"tsu", "tu"}},
+      {"atsuka", "a", {"tsu", "tu"}},
+      {"ashika", "a", {"shi", "si", "ci"}},
+      {"asika", "a", {"shi", "si", "ci"}},
+      {"athika", "a", {"chi", "ti", "thi"}},
+      {"achika", "a", {"chi", "ti", "thi"}},
+      {"asyaka", "a", {"sha", "sya"}},
+      {"ashaka", "a", {"sha", "sya"}},
+      {"azyaka", "a", {"ja", "zya", "jya"}},
+      {"ajaka", "a", {"ja", "zya", "jya"}},
+      {"ahuka", "a", {"fu", "hu"}},
+      {"afuka", "a", {"fu", "hu"}},
+      {"kitte.", "ki", {"tte", "xtute", "ltsute"}},
+      {"mattya.", "ma", {"ttya", "ccha", "tcha", "xtucha"}},
+      {"ressya", "re", {"ssya", "ssha", "xtusha"}},
+      {"sennsei", "se", {"nn", "n'", "xn", "n"}},
+      {"minnna", "mi", {"nn", "n'", "xn"}},
+      {"honn", "ho", {"nn", "n'", "xn", "n"}},
+  };
+  enum class Path { lines, live_lines, in_place };
+  // What a row drill shows after the slip, and whether the typed keys completed the row first.
+  auto rest_shown = [](Path path, const char* row, const std::string& typed, bool& complete) {
+    int misses = 0;
+    PassKeys pass;
+    RowResult result;
+    if (path == Path::lines) {
+      FakeConsole fake(typed);
+      complete = drill_row(fake.con, row, true, misses, pass, result);
+      const std::string out = fake.output();
+      const std::size_t at = out.find("Q miss\n");
+      if (at == std::string::npos) return std::string();
+      return out.substr(at + 7, out.find('\n', at + 7) - at - 7);
+    }
+    test::LiveConsole live(test::presses(typed));
+    live.keys().columns = path == Path::in_place ? 80 : 0;
+    complete = drill_row(live.con, row, true, misses, pass, result);
+    const std::string out = live.output();
+    if (path == Path::live_lines) {
+      const std::size_t at = out.find("Q miss\n");
+      if (at == std::string::npos) return std::string();
+      return out.substr(at + 7, out.find('\n', at + 7) - at - 7);
+    }
+    test::VtScreen screen(80);
+    screen.feed(out);
+    return screen.from_cursor();
+  };
+  auto misses_typing = [](Path path, const char* row, const std::string& typed, bool& complete) {
+    int misses = 0;
+    PassKeys pass;
+    RowResult result;
+    if (path == Path::lines) {
+      FakeConsole fake(typed + "\n");
+      complete = drill_row(fake.con, row, true, misses, pass, result);
+    } else {
+      test::LiveConsole live(test::presses(typed));
+      live.keys().columns = path == Path::in_place ? 80 : 0;
+      complete = drill_row(live.con, row, true, misses, pass, result);
+    }
+    return misses;
+  };
+  for (const Path path : {Path::lines, Path::live_lines, Path::in_place}) {
+    for (const Unit& unit : units) {
+      for (const std::string& spelling : unit.spellings) {
+        for (std::size_t n = 0; n < spelling.size(); ++n) {
+          const std::string typed = unit.before + spelling.substr(0, n) + "Q";
+          const std::string name = std::string(unit.row) + " typed " + typed + " on path " +
+                                   std::to_string(static_cast<int>(path));
+          bool complete = false;
+          const std::string rest = rest_shown(path, unit.row, typed, complete);
+          if (complete) continue;  // a last single n: the row ended before the Q
+          ASSERT_FALSE(rest.empty()) << name;
+          const int misses = misses_typing(path, unit.row, typed + rest, complete);
+          EXPECT_EQ(misses, 1) << name << " then " << rest;
+          EXPECT_TRUE(complete) << name << " then " << rest;
+        }
+      }
+    }
+  }
+}
+
 TEST(DrillSentence, ModesPickRowsAndCounters) {
   auto lessons = std::make_unique<Lessons>();
   std::strcpy(lessons->romaji[3][5], "ab");

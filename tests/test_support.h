@@ -215,9 +215,9 @@ class LiveConsole {
 };
 
 // The screen of a terminal `columns` wide, as far as live practice draws on it: code page 932
-// text (a double-byte character two columns), CR, LF, ESC [ K, ESC [ n C and ESC [ n m. Each cell
-// keeps how it looks: ' ' plain, 'b' bold, 'r' reverse video. A line written past the last column
-// is not wrapped but noted in `widest`, so that a test can tell.
+// text (a double-byte character two columns), CR, LF, ESC [ J, ESC [ K, ESC [ n C, ESC [ n m.
+// Each cell keeps how it looks: ' ' plain, 'b' bold, 'r' reverse video. A line written past the
+// last column is not wrapped but noted in `widest`, so that a test can tell.
 class VtScreen {
  public:
   explicit VtScreen(int columns) : columns_(columns) { lines_.emplace_back(); }
@@ -238,6 +238,9 @@ class VtScreen {
         const std::string parameter = bytes.substr(k + 2, end - k - 2);
         const int n = parameter.empty() ? 0 : std::stoi(parameter);
         switch (bytes[end]) {
+          case 'J':  // to the screen's end
+            lines_.resize(static_cast<std::size_t>(row) + 1);
+            [[fallthrough]];
           case 'K':
             if (static_cast<int>(line().size()) > column) line().resize(column);
             break;

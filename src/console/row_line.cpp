@@ -7,7 +7,7 @@ namespace {
 constexpr char bold[] = "\x1b[1m";
 constexpr char reverse[] = "\x1b[7m";
 constexpr char plain[] = "\x1b[0m";
-constexpr char erase_to_end[] = "\x1b[K";
+constexpr char erase_to_end[] = "\x1b[J";
 constexpr int unknown_width_columns = 80;
 
 // Writes ASCII text as one column a byte: a blank or another control as a space, so that a tab

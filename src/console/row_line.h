@@ -1,16 +1,19 @@
 // The row being typed in live practice, drawn on one screen line and drawn again in place on each
-// key, as linenoise's single-line mode draws its line: CR, the line, erase to its end, CR, and the
-// cursor moved forward to its place. Only for a terminal that takes the ANSI control sequences
-// (KeyInput::redraw_columns); the sequences written are these and no others:
+// key, as linenoise's single-line mode draws its line: CR, the line, erase what follows, CR, and
+// the cursor moved forward to its place. Only for a terminal that takes the ANSI control
+// sequences (KeyInput::redraw_columns); the sequences written are these and no others:
 //   CR           to the line's first column
-//   ESC [ K      erase from the cursor to the line's end
+//   ESC [ J      erase from the cursor to the screen's end: the rest of the line, and what a
+//                terminal that rewraps its lines on a resize moved below it (the row line is the
+//                last thing on the screen while it is typed)
 //   ESC [ n C    cursor forward n columns
 //   ESC [ 1 m    bold: the part typed
 //   ESC [ 7 m    reverse video: a wrong key
 //   ESC [ 0 m    back to plain
 // The line is a window no wider than the terminal less one column, so that nothing ever wraps
 // and a resize needs no tracking: the width is given anew at each drawing, and the window's place
-// follows from the cursor and the width alone.
+// follows from the cursor and the width alone. (A terminal that rewraps lines, narrowed to fewer
+// columns than the cursor stood in, keeps the old line's head above the row line.)
 #pragma once
 
 #include <string_view>
