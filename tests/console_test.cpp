@@ -88,7 +88,7 @@ std::string keystrokes(const std::string& input, ConsoleEncoding encoding) {
   FakeConsole fake(input);
   fake.con.set_encoding(encoding);
   Keystroke key;
-  for (int k = 0; read_keystroke(fake.con, key); ++k) {
+  for (int k = 0; read_nonblank_key(fake.con, key); ++k) {
     if (k > 0) write_char(fake.con, '|');
     write_keystroke(fake.con, key);
     if (is_wide(key)) write_char(fake.con, '*');
@@ -161,7 +161,7 @@ TEST(ReadKeystroke, ALeadByteAtTheLineEndWaitsForNothing) {
     FakeConsole fake(encoding == utf8 ? "\xE3\x81\nb" : "\x82\nb");
     fake.con.set_encoding(encoding);
     Keystroke key;
-    ASSERT_TRUE(read_keystroke(fake.con, key));
+    ASSERT_TRUE(read_nonblank_key(fake.con, key));
     EXPECT_EQ(key.kind, KeyKind::invalid);
     EXPECT_EQ(fake.waits(), 1) << (encoding == utf8 ? "UTF-8" : "code page 932");
   }

@@ -50,7 +50,7 @@ Load load(const std::string& input, Lessons& lessons, LessonLibrary library = no
   fake.con.set_encoding(ConsoleEncoding::utf8);
   auto loader = std::make_unique<LessonLoader>();
   loader->library = library;
-  Load l{"", load_external_text(fake.con, lessons, *loader), ""};
+  Load l{"", load_external_text(fake.con, lessons, *loader) == LoadEnd::done, ""};
   l.output = fake.output();
   for (char c; read_nonblank(fake.con, c);) l.next.push_back(c);
   return l;

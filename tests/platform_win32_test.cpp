@@ -245,12 +245,12 @@ TEST(PlatformWin32Console, TypedLinesArriveAsCodePage932Keystrokes) {
     test::ScreenOutput screen;
     Console con(&in, &screen, ConsoleEncoding::cp932);
     Keystroke key;
-    for (int k = 0; k < 8 && read_keystroke(con, key); ++k) {
+    for (int k = 0; k < 8 && read_nonblank_key(con, key); ++k) {
       write_keystroke(con, key);
       write_char(con, ' ');
     }
     EXPECT_EQ(screen.str(), test::sjis(u8"a 彼 ｱ 〓 〓 〓 〓 z "));
-    EXPECT_EQ(con.peek(0), '\n');
+    EXPECT_EQ(con.wait_for_byte(0), '\n');
   }
   if (allocated) FreeConsole();
 }
@@ -279,13 +279,13 @@ TEST(PlatformWin32Console, ATypedNameOpensByItsUtf16Form) {
     auto loader = std::make_unique<LessonLoader>();
     loader->library = {[] { return false; }, platform::open_library_lesson};
     const std::string prompt = test::sjis(u8"ファイル名を入れて下さい。:");
-    ASSERT_TRUE(load_external_text(con, *lessons, *loader));
+    ASSERT_EQ(load_external_text(con, *lessons, *loader), LoadEnd::done);
     EXPECT_EQ(screen.str(), prompt);
     EXPECT_EQ(category_size(*lessons, external_category), 3);
     const std::u8string typed = (folder / u8"𠮷野.txt").u8string();
     EXPECT_EQ(std::string(loader->name_in_utf8), std::string(typed.begin(), typed.end()));
     screen.str("");
-    ASSERT_TRUE(load_external_text(con, *lessons, *loader));
+    ASSERT_EQ(load_external_text(con, *lessons, *loader), LoadEnd::done);
     EXPECT_EQ(screen.str(), prompt + test::sjis(u8"ファイル「") + dir.path() +
                                 test::sjis(u8"\\Jos〓\\〓.txt」：開けません。\n"));
   }

@@ -6,9 +6,10 @@
 // bytes written.
 //
 // Input is read as keystrokes, not bytes: what one key of the learner's keyboard sends.
-//   0x09 0x0A 0x0B 0x0C 0x0D 0x20  the six blanks (encoding/blanks.h), skipped before every
-//        read, and U+3000 (the space an input method types: E3 80 80 in UTF-8, 81 40 in code page
-//        932) with them.
+//   0x09 0x0A 0x0B 0x0C 0x0D 0x20  the six blanks (encoding/blanks.h), and U+3000 with them (the
+//        space an input method types: E3 80 80 in UTF-8, 81 40 in code page 932). An answer, a
+//        file name and a key of a row typed a line at a time skip them; live practice takes each
+//        as a keystroke of its own (read_key).
 //   UTF-8 console: C2-DF, E0-EF, F0-F4 start a sequence of 2, 3, 4 bytes; a whole valid
 //        sequence is one character. Code page 932 console: a lead byte 81-9F or E0-FC with a
 //        trail byte 40-7E or 80-FC is one character, A1-DF (half-width katakana) one more.
@@ -47,8 +48,10 @@ inline constexpr ConsoleEncoding build_console_encoding =
 
 inline constexpr int max_keystroke_bytes = 16;
 
-// What live practice needs of standard input besides its bytes: keys that come one at a time, as
-// they are pressed, the time each came, and the terminal's own line editing for a file name.
+// What live practice needs of the terminal besides the bytes of standard input: keys that come
+// one at a time, as they are pressed, the time each came, the terminal's own line editing for a
+// file name, whether a line can be drawn again in place, and the stops and continues of a shell's
+// job control.
 class KeyInput {
  public:
   // Whether a byte arrives within `milliseconds`, when none is waiting.
@@ -57,6 +60,18 @@ class KeyInput {
   virtual long long now_ms() = 0;
   // The terminal's own line editing and echo for one line (on), or keys again (off).
   virtual void edit_one_line(bool on) = 0;
+  // The terminal's width in columns, read now, where standard output takes the ANSI control
+  // sequences that draw a line again in place; 0 where it does not (a dumb terminal, a file, an
+  // old console), and lines are only ever written one after another. Which of the two is settled
+  // when live practice starts; only the width changes.
+  virtual int redraw_columns() = 0;
+  // Waits until a byte of standard input is there, or its end; false, at once, when the program
+  // has been stopped (Ctrl-Z) and continued in the foreground since it last said so, so that the
+  // screen can be drawn again.
+  virtual bool wait_for_input() = 0;
+  // Waits `milliseconds`, then drops every byte typed so far that the terminal still holds for
+  // the program (the bytes the console has read already are its own: Console::drop_input).
+  virtual void drop_typed_ahead(int milliseconds) = 0;
 
  protected:
   ~KeyInput() = default;
@@ -85,22 +100,25 @@ class Console {
   // ---- Input: bytes are looked at before they are taken, so that a read can tell where a
   // keystroke ends.
 
-  // The byte k places ahead of the next one to be taken (k < max_keystroke_bytes), or
-  // end_of_input when the input ends before it. Waits for the learner only when fewer bytes are
-  // waiting, and then first puts everything written on the screen. Once the output is broken,
-  // nothing typed could be answered: every read gives end_of_input, and the run ends as at the
-  // end of input.
-  int peek(int k);
-  // Takes n bytes that peek has shown.
+  // Gives the byte k places ahead of the next one to be taken (k < max_keystroke_bytes) without
+  // taking it, or end_of_input when the input ends before it. When fewer bytes are waiting it
+  // first puts everything written on the screen, then waits for the learner; in live practice a
+  // later byte of a keystroke (k > 0) is waited for key_gap_ms at the most, and end_of_input
+  // given when it does not come. Once the output is broken, nothing typed could be answered:
+  // every read gives end_of_input, and the run ends as at the end of input.
+  int wait_for_byte(int k);
+  // Takes n bytes that wait_for_byte has given.
   void take(int n);
-  // The input has ended and every byte of it has been taken: final, no read waits any more.
-  bool input_ended() const { return in_drained_ && ahead_begin_ == ahead_end_; }
+  // Whether a byte read from standard input waits to be taken, so that the next read needs no
+  // wait.
+  bool input_waiting();
+  // Drops every byte read from standard input and not yet taken, without reading more.
+  void drop_input();
 
   // ---- Output
 
   // Appends bytes to standard output; dropped once the output is broken.
   void write(const char* bytes, std::size_t n);
-  void write(char c);
   // Hands every byte written so far to the console.
   void flush();
   // A write was refused: final, every later write is dropped.
@@ -135,6 +153,12 @@ struct Keystroke {
   char32_t cp;  // the character's code point (kind character); 0 when code page 932 assigns none
 };
 
+// Live practice: waits until a key can be read (or the input has ended), everything written put
+// on the screen first. False, at once, when the program has been stopped and continued in the
+// foreground meanwhile (KeyInput::wait_for_input), so that the screen can be drawn again. True
+// at once a line at a time, and whenever a byte read waits to be taken.
+bool wait_for_key_or_continue(Console& con);
+
 // Appends the bytes of a NUL-terminated text, without its NUL, to standard output.
 void write_text(Console& con, const char* text);
 
@@ -148,14 +172,19 @@ void write_number(Console& con, int value);
 // Hands every byte written so far to the console.
 void flush_output(Console& con);
 
-// Skips blanks and takes one keystroke. Gives false, leaving key unchanged, when the input has
-// ended already or ends now (and every later read gives false at once). The rest of a typed line
-// stays waiting for the following reads.
-bool read_keystroke(Console& con, Keystroke& key);
+// Waits for the next keystroke, a blank included (Enter, a space, a tab or U+3000 is a keystroke
+// of its own), and gives it in key without taking it: the next read gives it again. False,
+// leaving key unchanged, at the end of input.
+bool wait_for_key(Console& con, Keystroke& key);
 
-// Takes one keystroke, a blank included (Enter, a space, a tab or U+3000 is a keystroke of its
-// own); false, leaving key unchanged, at the end of input.
+// Takes one keystroke, a blank included, as wait_for_key gives it; false, leaving key unchanged,
+// at the end of input.
 bool read_key(Console& con, Keystroke& key);
+
+// Skips blanks and takes one keystroke that is no blank. Gives false, leaving key unchanged, when
+// the input has ended already or ends now (and every later read gives false at once). The rest
+// of a typed line stays waiting for the following reads.
+bool read_nonblank_key(Console& con, Keystroke& key);
 
 // Whether a keystroke is a blank: one of the six blank bytes, or U+3000.
 bool is_blank_key(const Keystroke& key);
@@ -166,30 +195,62 @@ bool is_blank_key(const Keystroke& key);
 char answer_of(const Keystroke& key);
 
 // One answer at a prompt: skips blanks, takes one keystroke and stores answer_of it in v. Gives
-// false, leaving v unchanged, as read_keystroke does.
+// false, leaving v unchanged, as read_nonblank_key does.
 bool read_nonblank(Console& con, char& v);
 
-// The rest of the typed line, for a file name: skips blanks and line ends, then takes every byte
-// up to the line end (not stored) or the end of input, blanks around it dropped. At most
-// capacity-1 bytes and a NUL are stored in buffer, and their number in length (a NUL typed in the
-// line is stored like any byte: the length tells it from the end); a longer line is taken whole
-// all the same, and then too_long is set. Gives false with an empty text in buffer when input
-// ends first.
-bool read_line(Console& con, char* buffer, int capacity, int& length, bool& too_long);
+// The rest of the typed line, for a file name: skips blanks and line ends (with
+// skip_empty_lines false, only the blanks before the line end: an empty line gives an empty
+// text), then takes every byte up to the line end (not stored) or the end of input, blanks around
+// it dropped. At most capacity-1 bytes and a NUL are stored in buffer, and their number in length
+// (a NUL typed in the line is stored like any byte: the length tells it from the end); a longer
+// line is taken whole all the same, and then too_long is set. Gives false with an empty text in
+// buffer when input ends first.
+bool read_line(Console& con, char* buffer, int capacity, int& length, bool& too_long,
+               bool skip_empty_lines = true);
 
-// Takes the blanks waiting on the current line (not its line feed) and gives the byte after them
-// without taking it: the line feed when the line has nothing else left, end_of_input at the end
-// of input. Never waits for a new line when the current one has bytes left; in live practice it
-// waits for the next key that is no blank.
-int next_after_blanks(Console& con);
+// The most bytes a keystroke is shown in: each of its bytes as \xNN at the worst.
+inline constexpr int max_keystroke_text = 4 * max_keystroke_bytes + 1;
 
-// Writes how a keystroke is shown on a miss line, in code page 932: a printable character as
-// itself, a character that code page 932 cannot hold as 〓, a byte that starts no character as
-// \xNN, a control in caret form (^G, ^[[D, ^?).
+// How a keystroke is shown on a miss line, in code page 932, written to text with a NUL after
+// it: a printable character as itself, a character that code page 932 cannot hold as 〓, a byte
+// that starts no character as \xNN, a control in caret form (^G, ^[[D, ^?). Gives its length.
+int keystroke_text(const Keystroke& key, ConsoleEncoding encoding,
+                   char (&text)[max_keystroke_text]);
+
+// Writes a keystroke as keystroke_text shows it.
 void write_keystroke(Console& con, const Keystroke& key);
+
+// The columns a code page 932 text takes on a terminal: two for a double-byte character, one for
+// any other byte.
+int text_columns(const char* text, int length);
 
 // Writes a byte as \xNN (two uppercase hexadecimal digits): how a byte that cannot be shown is.
 void write_escaped(Console& con, unsigned char b);
+
+// ---- Names: a lesson's name typed at the console, a command-line argument. Wherever one is
+// shown (the screen, standard error, the log), it is read a character at a time in the encoding
+// it was typed in, and what next_name_char says is not shown goes out as \xNN a byte, so that
+// the line stays whole and nothing in a name acts on a terminal.
+
+struct NameChar {
+  char32_t cp;  // the character; 0 for a code page 932 pair that has no character assigned
+  int length;   // its bytes, at least 1
+  bool shown;   // false: a byte that starts no character of the encoding, or a control (C0,
+                // DEL, C1), each of whose bytes is shown as \xNN instead
+};
+
+// The character at p, which has n bytes left (n > 0), in the encoding given.
+NameChar next_name_char(const char* p, std::size_t n, ConsoleEncoding encoding);
+
+// Writes a name typed at the console legibly, in code page 932: each character as itself, a
+// code page 932 pair with no character as 〓 (as a keystroke is on a miss line), and as \xNN a
+// byte a character code page 932 cannot hold and whatever next_name_char does not show.
+void write_typed_name(Console& con, const char* name);
+
+// A name for standard error, which is written in the console's own encoding as it is: writes to
+// out each character as it is and what next_name_char does not show as \xNN, whole characters
+// only, at most capacity bytes, and gives how many; no NUL.
+std::size_t name_for_error(const char* name, char* out, std::size_t capacity);
 
 // A full-width or Japanese character (half-width katakana included): what an input method left
 // on types.

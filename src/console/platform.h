@@ -66,8 +66,10 @@ bool write(int fd, const char* data, std::size_t n);
 bool input_is_terminal();
 
 // Sets the terminal to deliver each key as it is pressed, without echo (POSIX: ICANON and ECHO
-// off, ISIG kept so that Ctrl-C still interrupts, VMIN 1; Windows: no line input and no echo,
-// processed input kept). The settings it found are handed back at every way out: leave_key_input,
+// off, IXON and IEXTEN off so that Ctrl-S, Ctrl-Q, Ctrl-V and Ctrl-O are keys like any other,
+// ISIG kept so that Ctrl-C still interrupts, VMIN 1; Windows: no line input and no echo,
+// processed input kept, and virtual terminal processing turned on for a console's output where
+// the console takes it). The settings it found are handed back at every way out: leave_key_input,
 // the end of the program, and the signals that end or stop it (POSIX: every signal whose default
 // is to end the program, SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGALRM and the rest, ends it after
 // the terminal is restored, with the same signal, unless the program was started with it
@@ -86,6 +88,25 @@ void edit_one_line(bool on);
 // ends the input there, as at the start of a line in a terminal's line mode; Windows: Enter (CR)
 // arrives as a line feed.
 long read_keys(int fd, char* buffer, std::size_t n);
+
+// Whether standard output takes the ANSI (VT100) control sequences that draw a line again in
+// place: the one place that decides, as linenoise's isUnsupportedTerm does. POSIX: a terminal
+// whose TERM is set and is none that cannot (dumb, cons25, emacs); Windows: a console in which
+// enter_key_input could turn virtual terminal processing on. Asked once keys are set.
+bool output_takes_vt();
+
+// The width of standard output's terminal in columns, read now; 0 when it cannot be told.
+int output_columns();
+
+// Waits until standard input can be read (a byte, its end or an error, which the read then
+// tells); false, at once, when the program has been stopped and continued in the foreground
+// since the last call that said so, so that the screen can be drawn again.
+bool wait_for_input();
+
+// Waits `milliseconds`, then drops every byte typed at the terminal and not yet read by the
+// program (POSIX tcflush TCIFLUSH, Windows FlushConsoleInputBuffer and what the console gave and
+// the program has not read). Nothing for input that is no terminal.
+void drop_typed_input(int milliseconds);
 
 // Whether a byte of standard input is waiting or arrives within `milliseconds`. (Windows, with
 // keys set: only a key that types a character counts; a key released or a Shift pressed does

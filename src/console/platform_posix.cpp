@@ -8,7 +8,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
+#include <strings.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
@@ -275,6 +277,7 @@ namespace {
 termios found_settings;             // as the program found the terminal
 volatile sig_atomic_t keys_wanted;  // live practice is on
 volatile sig_atomic_t keys_set;     // the terminal is set to keys now
+volatile sig_atomic_t resumed;      // continued in the foreground, and not yet said so
 bool signals_installed = false;
 
 // A terminal that is not the program's controlling terminal (the program was started in a
@@ -287,7 +290,8 @@ bool in_foreground() {
 
 void set_keys() {
   termios keys = found_settings;
-  keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
+  keys.c_iflag &= static_cast<tcflag_t>(~IXON);
   keys.c_cc[VMIN] = 1;
   keys.c_cc[VTIME] = 0;
   if (::tcsetattr(stdin_fd, TCSANOW, &keys) == 0) keys_set = 1;
@@ -356,7 +360,9 @@ void restore_then_act_by_default(int signal) {
 void on_ending_signal(int signal) { restore_then_act_by_default(signal); }
 
 void on_continue(int) {
-  if (keys_wanted && !keys_set && in_foreground()) set_keys();
+  if (!keys_wanted || !in_foreground()) return;
+  if (!keys_set) set_keys();
+  resumed = 1;
 }
 
 // Ctrl-Z: the terminal is restored before the program stops; when it continues, on_continue sets
@@ -422,6 +428,43 @@ long read_keys(int fd, char* buffer, std::size_t n) {
     }
   }
   return got;
+}
+
+bool output_takes_vt() {
+  if (::isatty(stdout_fd) != 1) return false;
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') return false;
+  for (const char* unsupported : {"dumb", "cons25", "emacs"}) {
+    if (::strcasecmp(term, unsupported) == 0) return false;
+  }
+  return true;
+}
+
+int output_columns() {
+  winsize size{};
+  if (::ioctl(stdout_fd, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
+}
+
+// A continue is seen at the latest when the next key comes: one that comes between the look at
+// `resumed` and poll's start waits for that key.
+bool wait_for_input() {
+  pollfd p{stdin_fd, POLLIN, 0};
+  for (;;) {
+    if (resumed) {
+      resumed = 0;
+      return false;
+    }
+    const int ready = ::poll(&p, 1, -1);
+    if (ready > 0 || (ready < 0 && errno != EINTR)) return true;
+  }
+}
+
+void drop_typed_input(int milliseconds) {
+  timespec left{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+  if (input_is_terminal()) ::tcflush(stdin_fd, TCIFLUSH);
 }
 
 bool input_within(int milliseconds) {

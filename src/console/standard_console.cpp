@@ -3,30 +3,15 @@
 #include <chrono>
 #include <cstring>
 
+#include "console/error_text.h"
 #include "console/platform.h"
-#include "encoding/cp932.h"
 
 namespace gt {
 
 namespace {
 
-// A UTF-8 literal's bytes as they are.
-template <std::size_t N>
-consteval Cp932Text<N> utf8(const char8_t (&text)[N]) {
-  Cp932Text<N> bytes;
-  for (std::size_t k = 0; k < N; ++k) bytes.bytes[k] = static_cast<char>(text[k]);
-  return bytes;
-}
-
-// Standard error is written in the console's own encoding, since it does not pass through the
-// conversion of standard output.
-#if GT_OUTPUT_UTF8
-constexpr auto output_failed = utf8(u8"grammar-typing: 画面に書き込めませんでした。\n");
-constexpr auto input_failed = utf8(u8"grammar-typing: 入力を読み込めませんでした。\n");
-#else
-constexpr auto output_failed = cp932(u8"grammar-typing: 画面に書き込めませんでした。\n");
-constexpr auto input_failed = cp932(u8"grammar-typing: 入力を読み込めませんでした。\n");
-#endif
+constexpr auto output_failed = error_text(u8"grammar-typing: 画面に書き込めませんでした。\n");
+constexpr auto input_failed = error_text(u8"grammar-typing: 入力を読み込めませんでした。\n");
 
 // One line on standard error.
 int fail_with(const char* text) {
@@ -58,9 +43,23 @@ long long StandardConsole::TerminalKeys::now_ms() {
 
 void StandardConsole::TerminalKeys::edit_one_line(bool on) { platform::edit_one_line(on); }
 
+int StandardConsole::TerminalKeys::redraw_columns() {
+  if (!in_place) return 0;
+  constexpr int unknown_width_columns = 80;
+  const int columns = platform::output_columns();
+  return columns > 0 ? columns : unknown_width_columns;
+}
+
+bool StandardConsole::TerminalKeys::wait_for_input() { return platform::wait_for_input(); }
+
+void StandardConsole::TerminalKeys::drop_typed_ahead(int milliseconds) {
+  platform::drop_typed_input(milliseconds);
+}
+
 void StandardConsole::start_live(long long clock_step_ms) {
   if (!platform::enter_key_input()) return;
   keys_.clock_step_ms = clock_step_ms;
+  keys_.in_place = platform::output_takes_vt();
   in_.attach(platform::stdin_fd, platform::read_keys);
   con_.set_key_input(&keys_);
 }

@@ -12,53 +12,11 @@ namespace gt {
 
 namespace {
 
-// The name as typed, legible on the learner's terminal: each character in code page 932, as
-// every text goes out; a byte that is no character of the console's encoding, that code page 932
-// cannot hold or that is a control is written as \xNN, so that the fault line stays whole; a code
-// page 932 pair with no character is 〓, as on a miss line.
-void write_name(Console& con, const char* name) {
-  constexpr int geta = 0x81AC;  // 〓
-  const std::size_t n = std::strlen(name);
-  for (std::size_t k = 0; k < n;) {
-    const auto b = static_cast<unsigned char>(name[k]);
-    std::size_t length = 1;
-    int code = -1;  // the character in code page 932
-    if (b >= 0x20 && b < 0x7F) {
-      code = b;
-    } else if (b >= 0x80 && con.encoding() == ConsoleEncoding::utf8) {
-      const Utf8Char c = next_utf8(name + k, n - k);
-      if (c.length > 0) {
-        length = static_cast<std::size_t>(c.length);
-        code = encode_cp932(c.cp);
-      }
-    } else if (b >= 0x80 && cp932_length(name + k, n - k) == 2) {
-      length = 2;
-      code = b << 8 | static_cast<unsigned char>(name[k + 1]);
-    } else if (is_lead_byte(b) && n - k >= 2 &&
-               is_trail_byte(static_cast<unsigned char>(name[k + 1]))) {
-      length = 2;  // what a Windows console gives for a character code page 932 cannot hold
-      code = geta;
-    } else if (b >= 0xA1 && b <= 0xDF) {
-      code = b;
-    }
-    const bool shown =
-        code >= 0x100 || (code >= 0x20 && code < 0x7F) || (code >= 0xA1 && code <= 0xDF);
-    if (!shown) {
-      for (std::size_t i = 0; i < length; ++i)
-        write_escaped(con, static_cast<unsigned char>(name[k + i]));
-    } else {
-      if (code >= 0x100) write_char(con, static_cast<char>(code >> 8));
-      write_char(con, static_cast<char>(code & 0xFF));
-    }
-    k += length;
-  }
-}
-
 void report(Console& con, LessonLoader& loader, const LessonResult& result) {
   // A name the program does not take is not repeated: it is the fault.
   if (result.fault != LessonFault::name_too_long && result.fault != LessonFault::nul_in_name) {
     write_text(con, texts::file_open.c_str());
-    write_name(con, loader.name);
+    write_typed_name(con, loader.name);
     write_text(con, texts::file_close.c_str());
     if (result.line > 0) {
       write_text(con, texts::line_open.c_str());
@@ -72,8 +30,8 @@ void report(Console& con, LessonLoader& loader, const LessonResult& result) {
 }
 
 // The name as the learner meant it: one pair of quotes around it dropped (a name dragged into a
-// terminal or copied from a file manager comes quoted), and on POSIX the backslash before a blank
-// that macOS Terminal writes for a dragged name.
+// terminal or copied from a file manager comes quoted), and where the platform's terminals write a
+// dragged name so (platform.h), the backslash before a blank.
 void unquote(char* name, ConsoleEncoding encoding) {
   std::size_t n = std::strlen(name);
   if (n >= 2 && (name[0] == '"' || name[0] == '\'') && name[n - 1] == name[0]) {
@@ -81,7 +39,7 @@ void unquote(char* name, ConsoleEncoding encoding) {
     n -= 2;
     name[n] = '\0';
   }
-#ifndef _WIN32
+  if (!platform::backslash_escapes_blank) return;
   std::size_t out = 0;
   for (std::size_t k = 0; k < n; ++k) {
     const auto b = static_cast<unsigned char>(name[k]);
@@ -94,9 +52,6 @@ void unquote(char* name, ConsoleEncoding encoding) {
     name[out++] = name[k];
   }
   name[out] = '\0';
-#else
-  (void)encoding;  // Windows names hold backslashes as separators, never as escapes
-#endif
 }
 
 // Whether a name is all decimal digits, as a lesson's number in the list is.
@@ -199,17 +154,30 @@ LessonResult read_lesson(File& file, Lessons& lessons, LessonLoader& loader) {
   return parse_lesson(loader.bytes, n, lessons);
 }
 
-bool load_external_text(Console& con, Lessons& lessons, LessonLoader& loader) {
-  list_library(con, loader);
-  write_text(con, texts::file_prompt.c_str());
-  bool too_long = false;
-  // Live, the name is still a whole line, typed with the terminal's own editing.
+namespace {
+
+enum class NameRead { named, empty, input_ended };
+
+// The file name typed after the prompt; live, with the terminal's own line editing, and an empty
+// line is an answer.
+NameRead read_name(Console& con, LessonLoader& loader, int& length, bool& too_long) {
   KeyInput* keys = con.key_input();
-  if (keys != nullptr) keys->edit_one_line(true);
-  int length = 0;
-  const bool named = read_line(con, loader.name, name_capacity, length, too_long);
-  if (keys != nullptr) keys->edit_one_line(false);
-  if (!named) return false;
+  if (keys == nullptr) {
+    return read_line(con, loader.name, name_capacity, length, too_long) ? NameRead::named
+                                                                        : NameRead::input_ended;
+  }
+  // A key pressed before the prompt (an Enter after the ready key) is no part of the name.
+  keys->drop_typed_ahead(0);
+  con.drop_input();
+  keys->edit_one_line(true);
+  const bool named = read_line(con, loader.name, name_capacity, length, too_long, false);
+  keys->edit_one_line(false);
+  if (!named) return NameRead::input_ended;
+  return length == 0 && !too_long ? NameRead::empty : NameRead::named;
+}
+
+// Loads the lesson the typed name gives: false, after its fault line, when it is refused.
+bool load_named(Console& con, Lessons& lessons, LessonLoader& loader, int length, bool too_long) {
   // A NUL (Ctrl-@) would cut the name short: the name is refused, never another file opened.
   const bool nul = std::memchr(loader.name, '\0', static_cast<std::size_t>(length)) != nullptr;
   // Until the whole file has proved sound, the category holds nothing.
@@ -232,8 +200,28 @@ bool load_external_text(Console& con, Lessons& lessons, LessonLoader& loader) {
   } else {
     result = load_file(lessons, loader);
   }
-  if (result.fault != LessonFault::none) report(con, loader, result);
-  return true;
+  if (result.fault == LessonFault::none) return true;
+  report(con, loader, result);
+  return false;
+}
+
+}  // namespace
+
+LoadEnd load_external_text(Console& con, Lessons& lessons, LessonLoader& loader) {
+  list_library(con, loader);
+  for (;;) {
+    write_text(con, texts::file_prompt.c_str());
+    int length = 0;
+    bool too_long = false;
+    const NameRead read = read_name(con, loader, length, too_long);
+    if (read == NameRead::input_ended) return LoadEnd::input_ended;
+    if (read == NameRead::empty) {
+      lessons.model[external_category][0][0] = '\0';
+      return LoadEnd::back;
+    }
+    if (load_named(con, lessons, loader, length, too_long) || !con.live()) return LoadEnd::done;
+    write_text(con, texts::file_again.c_str());
+  }
 }
 
 }  // namespace gt

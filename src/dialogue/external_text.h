@@ -38,6 +38,12 @@ struct LessonLoader {
   char bytes[max_lesson_bytes];  // the file's bytes, read whole before they are parsed
 };
 
+enum class LoadEnd {
+  done,         // the category holds the lesson, or is empty after a fault line (a line at a time)
+  back,         // live practice: Enter alone, for the category prompt again
+  input_ended,  // standard input ended while the name was read
+};
+
 // Lists the library's lessons when there is a library (write_lesson_list), asks for a file name
 // after "ファイル名を入れて下さい。:", reads the named file and fills slot 18 from it. The name is
 // the rest of the typed line, blanks inside it kept, blanks around it and one pair of quotes
@@ -46,9 +52,13 @@ struct LessonLoader {
 // that exists is that; only a name that names nothing at all may be a library lesson's (`passive`,
 // `passive.txt`, or its number in the list, `10`; a lesson opened by its number leaves its name
 // in loader.name). A fault is reported in one line that names the file, the line and the fault,
-// and leaves the category empty. Gives false only when standard input ends while the name is
-// read.
-bool load_external_text(Console& con, Lessons& lessons, LessonLoader& loader);
+// and leaves the category empty.
+//
+// A line at a time, empty lines before the name are skipped, and a fault ends the dialogue. Live
+// (con.live()), the name is a whole line typed with the terminal's own editing, keys typed before
+// the prompt are dropped, and after a fault the name is asked for again, with a line that says
+// so; Enter alone gives LoadEnd::back.
+LoadEnd load_external_text(Console& con, Lessons& lessons, LessonLoader& loader);
 
 // レッスン一覧（番号か名前で選べます）： on a line of its own, then the lessons numbered from 1 in
 // two columns of 39, down the first column and then down the second: " 5 passive 受動態". Every
