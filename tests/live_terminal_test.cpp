@@ -230,8 +230,8 @@ TEST(LiveTerminal, KeysAreCheckedAsTheyArePressed) {
     ASSERT_TRUE(t.shows(text(sentences[k].romaji) + "\r\n"));
     t.press(text(sentences[k].romaji));
   }
-  // 207 keys taken and three wrong, one a second: 209 seconds, two slips.
-  ASSERT_TRUE(t.shows(shown(u8"時間 3分29秒　速さ 59打/分　正確さ 99.0%\r\n")));
+  // 206 keys taken and three wrong, one a second: 208 seconds, two slips.
+  ASSERT_TRUE(t.shows(shown(u8"時間 3分28秒　速さ 59打/分　正確さ 99.0%\r\n")));
   ASSERT_TRUE(
       t.shows(shown(u8"誤入力数2誤入力数0もう一度、練習しますか？(Y/N/M＝間違えた文だけ)")));
   t.answer_retry("m");
@@ -317,11 +317,15 @@ TEST(LiveTerminal, ALogPastTheFileSizeLimitIsSaidAndThePracticeGoesOn) {
   start.file_size_limit = std::strlen(log_header);
   Terminal t(start);
   ASSERT_TRUE(t.started());
+  // A lesson whose romaji row is empty: nothing to type, and the pass ends.
+  const std::string lesson = dir.write("empty-row.txt", "x\n; romaji\n\n; English\nX\n");
   for (int pass = 0; pass < 2; ++pass) {
     ASSERT_TRUE(t.shows(shown(u8"の入力\r\n"))) << pass;
-    t.press("3b\r");  // no drill: the sentences are shown, and the pass ends
+    t.press("0i\r");
+    ASSERT_TRUE(t.shows(shown(u8"ファイル名を入れて下さい。:"))) << pass;
+    t.press(lesson + "\r");
     ASSERT_TRUE(t.shows(shown(u8"もう一度、練習しますか？(Y/N)"))) << pass;
-    t.press(pass == 0 ? "y" : "n");
+    t.answer_retry(pass == 0 ? "y" : "n");
   }
   termios after{};
   const int status = t.end(after);

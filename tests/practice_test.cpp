@@ -431,7 +431,7 @@ TEST(PracticeLog, OneLineAPass) {
   ASSERT_EQ(lesson_rows.size(), 77u);
   EXPECT_EQ(test::read_whole(path),
             log_mark + log_header +
-                "2026-12-03T09:05:07+09:00\t0\tb\twhole\t4\t1\t0\t207\t207.0\t60\t99.5\n"
+                "2026-12-03T09:05:07+09:00\t0\tb\twhole\t4\t1\t0\t206\t206.0\t60\t99.5\n"
                 "2026-12-03T09:05:07+09:00\t0\tb\tmissed\t1\t0\t0\t54\t53.0\t60\t100.0\n"
                 "2026-12-03T09:05:07+09:00\t0\ti " +
                 dir.path() + "/my lesson.txt\twhole\t3\t0\t0\t77\t72.2\t63\t100.0\n");

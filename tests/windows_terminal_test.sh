@@ -100,10 +100,12 @@ ended_cleanly
 
 # A lesson named by a path with é in it, its row typed right: a line at a time, then in live
 # practice, where keys are taken as they are pressed. Both log to a file with a Japanese name,
-# which the command line gives as UTF-16, and the log has the path as it was typed.
+# which the command line gives as UTF-16, and the log has the path as it was typed. Live practice
+# keeps the learner's record, named here so that it is not in Wine's own profile.
 log="Z:${work//\//\\}\\記録.tsv"
+record="Z:${work//\//\\}\\学習記録.tsv"
 for live in "" --live; do
-  start $live --log "$log"
+  if [ -n "$live" ]; then start --live --log "$log" --record "$record"; else start --log "$log"; fi
   wait_for "日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力" 600
   if [ -n "$live" ]; then keys 0; else type_line 0; fi
   wait_for "外部文章(i)"
@@ -124,4 +126,9 @@ header=$'date\tmode\tcategory\tpass\tsentences\tromaji_misses\tenglish_misses\tk
   { echo "the log does not begin with a byte-order mark and its header:" >&2; cat -A "$work/記録.tsv" >&2; exit 1; }
 [ "$(grep -cF $'\t0\ti '"$lesson"$'\twhole\t1\t0\t0\t15\t' "$work/記録.tsv")" = 2 ] ||
   { echo "the log does not name the lesson as typed, once a run:" >&2; cat "$work/記録.tsv" >&2; exit 1; }
+[ "$(head -c 23 "$work/学習記録.tsv")" = $'\xEF\xBB\xBF'$'date\tpass_start\tpass' ] ||
+  { echo "the record does not begin with a byte-order mark and its header:" >&2; cat -A "$work/学習記録.tsv" >&2; exit 1; }
+[ "$(grep -cF $'\tlesson.txt\t1\t彼は医者です。\t' "$work/学習記録.tsv")" = 1 ] &&
+  [ "$(grep -cF $'\t'"$lesson" "$work/学習記録.tsv")" = 1 ] ||
+  { echo "the record has no line for the sentence, with the lesson's full path:" >&2; cat "$work/学習記録.tsv" >&2; exit 1; }
 echo "Windows terminal test passed"

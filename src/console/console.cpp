@@ -199,6 +199,8 @@ void flush_output(Console& con) { con.flush(); }
 bool wait_for_key_or_continue(Console& con) {
   if (!con.live() || con.input_waiting()) return true;
   con.flush();
+  // Nobody sees what is typed any more: the read that follows ends the run at once.
+  if (con.output_broken()) return true;
   return con.key_input()->wait_for_input();
 }
 

@@ -156,7 +156,8 @@ struct Keystroke {
 // Live practice: waits until a key can be read (or the input has ended), everything written put
 // on the screen first. False, at once, when the program has been stopped and continued in the
 // foreground meanwhile (KeyInput::wait_for_input), so that the screen can be drawn again. True
-// at once a line at a time, and whenever a byte read waits to be taken.
+// at once a line at a time, whenever a byte read waits to be taken, and once the output is
+// broken (the read that follows then ends the run).
 bool wait_for_key_or_continue(Console& con);
 
 // Appends the bytes of a NUL-terminated text, without its NUL, to standard output.

@@ -18,6 +18,7 @@ struct PassRecord {
   int keys = 0;        // characters taken; blanks are not counted
   bool timed = false;  // keys were timed as they were pressed (live practice)
   long long ms = 0;    // from the first key to the last, no gap between two keys counted over 10 s
+  platform::LocalTime started{};  // when the pass began: the name of its lines in the record
 };
 
 // Whether a key was typed in the pass: taken or missed.
@@ -41,7 +42,8 @@ extern const char log_header[];
 inline constexpr std::size_t max_log_line = 256 + 4 * platform::max_name_bytes;
 
 // One log line, UTF-8, tab-separated, with its line end: the date and time with its offset from
-// UTC, the input mode, the category key (for a lesson file `i` and the name as typed, tabs and
+// UTC, the input mode, the category key (`review` for --review's sentences; for a lesson file `i`
+// and the name as typed, tabs and
 // line ends in it as blanks, bytes that are no character and controls as \xNN, the name cut
 // after max_name_bytes bytes), whole or missed, the sentences, the romaji and English misses, the
 // keys, then the seconds in tenths (cut, not rounded: 12.9 for 12,970 ms) and keys per minute

@@ -21,6 +21,8 @@ void add_miss(int& counter);
 struct Slip {
   char expected;
   Keystroke typed;
+  char before[3];  // the last two characters taken before it in its row, blanks not counted; ""
+                   // at the row's start
 };
 
 // What one row came to.
@@ -30,7 +32,8 @@ struct RowResult {
   int keys = 0;                // characters taken; blanks are not counted
   long long first_ms = -1;     // live practice: when the first key checked came (taken or missed)
   long long last_ms = -1;      // and the last
-  Slip slips[max_slips_kept];  // live practice: the first slips, in order
+  Slip slips[max_slips_kept];  // the first slips, in order: live, the first key of each run of
+                               // wrong keys; a line at a time, likewise, though each is counted
   int slips_kept = 0;
 };
 

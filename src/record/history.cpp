@@ -1,5 +1,6 @@
 #include "record/history.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -128,7 +129,9 @@ void RecordHistory::add(const RecordEntry& entry) {
   pass += static_cast<char>('0' + static_cast<int>(entry.practice));
   pass += static_cast<char>('0' + static_cast<int>(entry.pass));
   pass += entry.live ? 'L' : 'l';
-  if (pass != open_pass_) {
+  const bool again = std::find(open_sentences_.begin(), open_sentences_.end(), entry.fingerprint) !=
+                     open_sentences_.end();
+  if (pass != open_pass_ || again) {
     close_pass();
     open_pass_ = pass;
     open_lesson_ = key;
@@ -137,6 +140,7 @@ void RecordHistory::add(const RecordEntry& entry) {
     if (entry.pass == PassKind::whole) ++lessons[key].passes;
   }
   open_tally_.add(entry);
+  open_sentences_.push_back(entry.fingerprint);
 
   LessonStats& lesson = lessons[key];
   ++lesson.sentences;
@@ -171,6 +175,7 @@ void RecordHistory::close_pass() {
     lesson.has_last = true;
   }
   open_pass_.clear();
+  open_sentences_.clear();
 }
 
 bool RecordHistory::open_pass(LessonKey& lesson, PassFigures& figures) const {

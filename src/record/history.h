@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "record/record_line.h"
 #include "record/schedule.h"
@@ -91,8 +92,10 @@ class RecordHistory {
   int suggestions[suggestion_count] = {};
 
  private:
-  // The pass being read: its lines follow each other.
+  // The pass being read: its lines follow each other, each sentence once (a pass that began in
+  // the same second as the one before is told by a sentence coming again).
   std::string open_pass_;
+  std::vector<std::uint64_t> open_sentences_;
   LessonKey open_lesson_;
   bool open_whole_live_ = false;
   Tally open_tally_;

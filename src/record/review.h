@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "console/console.h"
 #include "corpus/lessons.h"
 #include "record/history.h"
 
@@ -39,5 +40,17 @@ struct NextDue {
   int sentences = 0;
 };
 NextDue next_due(const RecordHistory& history, const ReviewKinds& kinds, int today);
+
+// 今日、復習する文はありません。次の復習は 2026-12-21 です。 (without its second sentence when
+// nothing is on a schedule in the kinds asked), and a line end.
+void write_nothing_due(Console& con, const RecordHistory& history, const ReviewKinds& kinds,
+                       int today);
+
+// Where a sentence of a review came from, on a line before it: ［比較文 の 5番］, ［passive の
+// 3番］.
+void write_review_source(Console& con, const SentenceSource& source);
+
+// 2026-12-21
+void write_date(Console& con, int day);
 
 }  // namespace gt
