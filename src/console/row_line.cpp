@@ -77,12 +77,9 @@ void redraw_row_line(Console& con, const RowLine& line, int columns) {
     at += static_cast<int>(part.size());
   }
   write_text(con, erase_to_end);
-  write_char(con, '\r');
-  if (cursor > start) {
-    write_text(con, "\x1b[");
-    write_number(con, cursor - start);
-    write_char(con, 'C');
-  }
+  write_text(con, "\x1b[");
+  write_number(con, cursor - start + 1);
+  write_char(con, 'G');
 }
 
 void finish_row_line(Console& con, std::string_view typed) {
@@ -92,10 +89,11 @@ void finish_row_line(Console& con, std::string_view typed) {
   write_char(con, '\n');
 }
 
-void write_line_above_row(Console& con, const char* text) {
+void write_line_over_row(Console& con, std::string_view text) {
   write_char(con, '\r');
+  con.write(text.data(), text.size());
   write_text(con, erase_to_end);
-  write_text(con, text);
+  write_char(con, '\n');
 }
 
 }  // namespace gt
