@@ -321,7 +321,10 @@ TEST(EndToEnd, CommandLines) {
   } cases[] = {
       {"--help", "--help", 0, shown(u8"使い方: grammar-typing [オプション]\n"), ""},
       {"-h", "-h --live", 0, shown(u8"使い方: grammar-typing [オプション]\n"), ""},
-      {"--version", "--version", 0, "grammar-typing " GT_VERSION "\n", ""},
+      {"--version", "--version", 0,
+       "grammar-typing " GT_VERSION
+       "\nCopyright (c) 2026 The grammar-typing developers\nMIT License",
+       ""},
       {"an unknown option", "--colour", 2, "",
        shown(u8"grammar-typing: 知らないオプションです (unknown option): --colour\n") + see_help},
       {"a missing argument", "--live --log", 2, "",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
@@ -20,7 +21,7 @@ namespace {
 
 // Every lesson that ships with the program loads without a fault and, typed as shown, romaji and
 // English, drills to its end without a miss; none repeats a sentence of the catalogue or of
-// another lesson.
+// another lesson. The rules are lessons/README.md's, and a failure names the one it breaks.
 TEST(Library, EveryLessonLoadsAndTypesAsShown) {
   std::set<std::string> catalogue_texts;
   for (const Category& category : catalogue) {
@@ -36,9 +37,11 @@ TEST(Library, EveryLessonLoadsAndTypesAsShown) {
     const std::string bytes = test::read_whole(GT_LESSONS_DIR "/" + std::string(lesson) + ".txt");
     auto lessons = std::make_unique<Lessons>();
     const LessonResult r = parse_lesson(bytes.data(), bytes.size(), *lessons);
-    ASSERT_EQ(r.fault, LessonFault::none) << "line " << r.line;
-    EXPECT_GE(r.rows, 16);
-    EXPECT_LE(r.rows, 24);
+    ASSERT_EQ(r.fault, LessonFault::none)
+        << "line " << r.line
+        << ": the file does not load as a lesson (lessons/README.md: the format)";
+    EXPECT_GE(r.rows, 16) << "a lesson holds 16 to 24 sentences (lessons/README.md)";
+    EXPECT_LE(r.rows, 24) << "a lesson holds 16 to 24 sentences (lessons/README.md)";
     std::string typed;
     for (int i = 0; i < r.rows; ++i) {
       typed += std::string(lessons->romaji[external_category][i]) + "\n";
@@ -46,9 +49,13 @@ TEST(Library, EveryLessonLoadsAndTypesAsShown) {
       for (const char* row :
            {lessons->model[external_category][i], lessons->romaji[external_category][i],
             lessons->english[external_category][i]}) {
-        EXPECT_EQ(catalogue_texts.count(row), 0u) << "repeats the catalogue: " << row;
+        EXPECT_EQ(catalogue_texts.count(row), 0u)
+            << "no sentence may stand twice (lessons/README.md); this repeats the catalogue: "
+            << row;
         const auto [place, fresh] = lesson_texts.emplace(row, lesson);
-        EXPECT_TRUE(fresh) << "repeats lesson " << place->second << ": " << row;
+        EXPECT_TRUE(fresh)
+            << "no sentence may stand twice (lessons/README.md); this repeats lesson "
+            << place->second << ": " << row;
       }
     }
     test::FakeConsole fake(typed);
@@ -57,12 +64,15 @@ TEST(Library, EveryLessonLoadsAndTypesAsShown) {
     for (int i = 0; i < r.rows; ++i) {
       ASSERT_TRUE(drill_sentence(fake.con, *lessons, '2', external_category, i, misses, tally));
     }
-    EXPECT_EQ(misses.romaji + misses.english, 0) << fake.output();
+    EXPECT_EQ(misses.romaji + misses.english, 0)
+        << "typed as shown, every row must drill without a miss (lessons/README.md):\n"
+        << fake.output();
   }
 }
 
 // The README and the manual page list every lesson with its number of sentences, as its file has
-// them: a lesson added or grown shows there, or this fails.
+// them: a lesson added or grown shows there, or this fails, naming the row it wants
+// (lessons/README.md, the documents).
 TEST(Library, TheDocumentsCountEachLessonAsItsFileDoes) {
   const std::string readme = test::read_whole(GT_LESSONS_DIR "/../README.md");
   const std::string manual = test::read_whole(GT_LESSONS_DIR "/../doc/grammar-typing.1.in");
@@ -75,15 +85,26 @@ TEST(Library, TheDocumentsCountEachLessonAsItsFileDoes) {
     const int rows = parse_lesson(bytes.data(), bytes.size(), *lessons).rows;
     // | `passive` | what it teaches | 18 |
     const std::size_t row = readme.find("| `" + std::string(lesson) + "` |");
-    ASSERT_NE(row, std::string::npos) << "no row in the README's table";
+    const std::string count = std::to_string(rows);
+    const std::string wanted_row =
+        "| `" + std::string(lesson) + "` | what it teaches | " + count + " |";
+    ASSERT_NE(row, std::string::npos)
+        << "a lesson has a row in the README's lesson table (lessons/README.md): " << wanted_row;
     const std::string line = readme.substr(row, readme.find('\n', row) - row);
-    EXPECT_TRUE(line.ends_with("| " + std::to_string(rows) + " |")) << line;
+    EXPECT_TRUE(line.ends_with("| " + count + " |"))
+        << "the README's row gives the lesson's " << count
+        << " sentences in its last column (lessons/README.md): " << line;
     // .B passive, then a line that ends in (18)
     const std::size_t entry = manual.find("\n.B " + std::string(lesson) + "\n");
-    ASSERT_NE(entry, std::string::npos) << "no entry in the manual page";
+    ASSERT_NE(entry, std::string::npos)
+        << "a lesson has an entry in the manual page's THE LESSON LIBRARY (lessons/README.md): "
+           ".TP, then .B "
+        << lesson << ", then what it teaches (" << count << ")";
     const std::size_t text = manual.find('\n', entry + 1) + 1;
     const std::string gloss = manual.substr(text, manual.find('\n', text) - text);
-    EXPECT_TRUE(gloss.ends_with("(" + std::to_string(rows) + ")")) << gloss;
+    EXPECT_TRUE(gloss.ends_with("(" + count + ")"))
+        << "the manual page's entry ends in the lesson's number of sentences, (" << count
+        << ") (lessons/README.md): " << gloss;
   }
 }
 
@@ -188,11 +209,18 @@ TEST(Library, NamesAsTheLearnerTypesThem) {
     const char* typed;
     const char* lesson;  // nullptr for none
   } cases[] = {
-      {"passive", "passive"},          {"passive.txt", "passive"},
-      {"Passive", "passive"},          {"NOT-UNTIL.TXT", "not-until"},
-      {"passive.tx", nullptr},         {"lessons/passive", nullptr},
-      {"passives", nullptr},           {"", nullptr},
-      {"../lessons/passive", nullptr}, {".txt", nullptr},
+      {"passive", "passive"},
+      {"passive.txt", "passive"},
+      {"Passive", "passive"},
+      {"NOT-UNTIL.TXT", "not-until"},
+      {"passive.tx", nullptr},
+      {"lessons/passive", nullptr},
+      {"passives", nullptr},
+      {"", nullptr},
+      {"../lessons/passive", nullptr},
+      {".txt", nullptr},
+      {"passive-patterns", "passive-patterns"},
+      {"passive-pattern", nullptr},
   };
   for (const Case& c : cases) {
     const char* got = library_lesson(c.typed);
@@ -202,6 +230,13 @@ TEST(Library, NamesAsTheLearnerTypesThem) {
       EXPECT_STREQ(got, c.lesson) << c.typed;
     }
   }
+}
+
+// The list reads as a dictionary does: a name before the longer names it begins (passive, then
+// passive-patterns), though their file names sort the other way ("-" before ".").
+TEST(Library, ListsTheLessonsInTheOrderOfTheirNames) {
+  EXPECT_TRUE(std::is_sorted(std::begin(library_lessons), std::end(library_lessons),
+                             [](const char* a, const char* b) { return std::strcmp(a, b) < 0; }));
 }
 
 }  // namespace

@@ -30,7 +30,11 @@ constexpr auto usage = cp932<2048>(
     u8"  -h, --help       show this help\n"
     u8"      --version    show the version\n");
 
-constexpr char version[] = "grammar-typing " GT_VERSION "\n";
+// The first line is what scripts read the version from; the copyright and the licence follow.
+constexpr char version[] =
+    "grammar-typing " GT_VERSION
+    "\nCopyright (c) 2026 The grammar-typing developers"
+    "\nMIT License: free to use, copy, change and share, with no warranty.\n";
 
 constexpr auto unknown_option = error_text(u8"知らないオプションです (unknown option): ");
 constexpr auto missing_argument = error_text(u8"ファイル名がありません (missing file name): ");
