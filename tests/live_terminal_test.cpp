@@ -36,7 +36,8 @@ bool same_settings(const termios& a, const termios& b) {
 }
 
 // The program with `--live` on a terminal of its own; the test is the learner at its keyboard.
-// The keys' clock moves one second at each reading, so that the figures are known.
+// The keys' clock moves one second at each reading, so that the figures are known: the tests'
+// build of the program, which reads its test hooks.
 class Terminal {
  public:
   Terminal() {
@@ -48,7 +49,8 @@ class Terminal {
       close(master_);
       login_tty(slave_);
       setenv("GRAMMAR_TYPING_TEST_CLOCK_MS", "1000", 1);
-      execl(GT_PROGRAM_PATH, GT_PROGRAM_PATH, "--live", static_cast<char*>(nullptr));
+      execl(GT_PROGRAM_WITH_TEST_HOOKS_PATH, GT_PROGRAM_WITH_TEST_HOOKS_PATH, "--live",
+            static_cast<char*>(nullptr));
       _exit(127);
     }
   }
@@ -164,20 +166,37 @@ TEST(LiveTerminal, TheTerminalIsHandedBackWhateverEndsTheProgram) {
     const char* name;
     const char* key;  // pressed, or nullptr to send the signal
     int signal;
+    bool mid_row;  // pressed after Enter at the ready prompt and a few keys of the first row
   } cases[] = {
-      {"Ctrl-C", "\x03", SIGINT},  {"Ctrl-\\", "\x1c", SIGQUIT}, {"SIGTERM", nullptr, SIGTERM},
-      {"SIGHUP", nullptr, SIGHUP}, {"Ctrl-D", "\x04", 0},
+      {"Ctrl-C", "\x03", SIGINT, false},
+      {"Ctrl-\\", "\x1c", SIGQUIT, false},
+      {"SIGTERM", nullptr, SIGTERM, false},
+      {"SIGHUP", nullptr, SIGHUP, false},
+      {"Ctrl-D", "\x04", 0, false},
+      {"Ctrl-C in the middle of a row", "\x03", SIGINT, true},
+      {"Ctrl-D in the middle of a row", "\x04", 0, true},
   };
+  const std::string row = text(catalogue[11].sentences[0].romaji);
   for (const Case& c : cases) {
     Terminal t;
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.shows(shown(u8"の入力\r\n"))) << c.name;
     t.press("0b");
     ASSERT_TRUE(t.shows(shown(u8"押してください\r\n"))) << c.name;
+    if (c.mid_row) {
+      t.press("\r");
+      ASSERT_TRUE(t.shows(row + "\r\n")) << c.name;
+      t.press(row.substr(0, 4));
+      ASSERT_TRUE(t.shows(row.substr(0, 4))) << c.name;
+    }
     if (c.key != nullptr) {
       t.press(c.key);
     } else {
       kill(t.pid(), c.signal);
+    }
+    // The end of the input ends the program at once, on a fresh line.
+    if (c.mid_row && c.signal == 0) {
+      ASSERT_TRUE(t.shows("\r\n")) << c.name;
     }
     termios after{};
     const int status = t.end(after);

@@ -1,46 +1,31 @@
 #include "console/log_file.h"
 
 #include <cstring>
+#include <initializer_list>
 
+#include "console/error_text.h"
 #include "console/platform.h"
-#include "encoding/cp932.h"
 
 namespace gt {
 
 namespace {
 
-// What standard error says, in the console's encoding (standard error is not converted).
-struct ErrorText {
-  Cp932Text<96> cp932;
-  const char8_t* utf8;
-};
+constexpr auto cannot_open = error_text(u8"grammar-typing: 記録ファイルを開けません");
+constexpr auto cannot_write = error_text(u8"grammar-typing: 記録ファイルに書き込めませんでした");
 
-constexpr ErrorText cannot_open{cp932<96>(u8"grammar-typing: 記録ファイルを開けません"),
-                                u8"grammar-typing: 記録ファイルを開けません"};
-constexpr ErrorText cannot_write{cp932<96>(u8"grammar-typing: 記録ファイルに書き込めませんでした"),
-                                 u8"grammar-typing: 記録ファイルに書き込めませんでした"};
-
-void put(const char* bytes, std::size_t n) { platform::write(platform::stderr_fd, bytes, n); }
-
-// "grammar-typing: <text> (<english>): <name>" and a line end; the name's control bytes as \xNN,
-// so that nothing in a name acts on the terminal.
-void say(const ErrorText& text, const char* english, const char* name, ConsoleEncoding encoding) {
-  const char* opening = encoding == ConsoleEncoding::cp932
-                            ? text.cp932.c_str()
-                            : reinterpret_cast<const char*>(text.utf8);
-  put(opening, std::strlen(opening));
-  put(" (", 2);
-  put(english, std::strlen(english));
-  put("): ", 3);
-  for (const char* p = name; *p != '\0'; ++p) {
-    const auto b = static_cast<unsigned char>(*p);
-    if (b < 0x20 || b == 0x7F) {
-      put(escaped_byte(b).text, 4);
-    } else {
-      put(p, 1);
-    }
+// "grammar-typing: <text> (<english>): <name>" and a line end on standard error, in one write; a
+// very long name is cut.
+void say(const char* text, const char* english, const char* name) {
+  char line[256 + 4 * platform::max_name_bytes];
+  std::size_t n = 0;
+  for (const char* part : {text, " (", english, "): "}) {
+    const std::size_t length = std::strlen(part);
+    std::memcpy(line + n, part, length);
+    n += length;
   }
-  put("\n", 1);
+  n += name_for_error(name, line + n, sizeof line - n - 1);
+  line[n++] = '\n';
+  platform::write(platform::stderr_fd, line, n);
 }
 
 }  // namespace
@@ -49,14 +34,13 @@ LogFile::~LogFile() {
   if (fd_ >= 0) platform::close(fd_);
 }
 
-bool LogFile::open(const char* name, const char* header, ConsoleEncoding encoding) {
+bool LogFile::open(const char* name, const char* header) {
   name_ = name;
   header_ = header;
-  encoding_ = encoding;
   bool empty = false;
   fd_ = platform::open_for_appending(name, empty);
   if (fd_ < 0) {
-    say(cannot_open, "cannot open the log file", name, encoding);
+    say(cannot_open.c_str(), "cannot open the log file", name);
     return false;
   }
   needs_header_ = empty;
@@ -73,7 +57,7 @@ void LogFile::append(const char* line, std::size_t n) {
     needs_header_ = !written;
   }
   if (written && platform::write(fd_, line, n)) return;
-  if (!failed_) say(cannot_write, "could not write the log file", name_, encoding_);
+  if (!failed_) say(cannot_write.c_str(), "could not write the log file", name_);
   failed_ = true;
 }
 

@@ -17,8 +17,8 @@ class LogFile {
 
   // Opens (or creates) the file named `name` for appending; a file that holds nothing yet gets
   // `header` before its first line. False when it cannot be opened, after one line on standard
-  // error that names it, in the console's encoding.
-  bool open(const char* name, const char* header, ConsoleEncoding encoding);
+  // error that names it (console.h: name_for_error).
+  bool open(const char* name, const char* header);
 
   // Appends one line (its line end included) in one write. A failed write is said on standard
   // error the first time only; the file is kept, and later lines are tried again.
@@ -33,7 +33,6 @@ class LogFile {
   bool failed_ = false;
   const char* name_ = nullptr;
   const char* header_ = nullptr;
-  ConsoleEncoding encoding_ = build_console_encoding;
 };
 
 }  // namespace gt

@@ -1,6 +1,7 @@
-// The few calls that differ between POSIX and Windows; platform_posix.cpp and platform_win32.cpp
-// implement them, and CMake builds the one that fits. Nothing else in the program touches file
-// descriptors, signals or the C runtime's I/O directly.
+// The few calls that differ between POSIX and Windows; platform_posix.cpp and the Windows layer's
+// parts (platform_win32.cpp, platform_win32_keys.cpp, platform_win32_files.cpp) implement them,
+// and CMake builds the ones that fit. Nothing else in the program touches file descriptors,
+// signals or the C runtime's I/O directly.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,15 @@ inline constexpr int stderr_fd = 2;
 // The longest file name the program takes, in bytes.
 inline constexpr int max_name_bytes = 4095;
 
+// Whether a backslash in a typed name may escape the blank after it, as the terminals of POSIX
+// systems write a dragged file's name (my\ lesson.txt); in a Windows name a backslash only ever
+// separates folders.
+#ifdef _WIN32
+inline constexpr bool backslash_escapes_blank = false;
+#else
+inline constexpr bool backslash_escapes_blank = true;
+#endif
+
 // Called once before anything is written: a write to a closed pipe must come back as a refused
 // write, not end the process with a signal; a Windows console is set to code page 932.
 void start();
@@ -28,8 +38,8 @@ void finish();
 // left non-blocking by another program is waited on, not taken for ended.
 // Windows: standard input that is a console is read as UTF-16 (ReadConsoleW) and given as code
 // page 932, whatever the console's input code page; a character code page 932 cannot hold comes
-// as a stand-in, a double-byte code that code page 932 leaves unassigned (lead byte 0x85 or 0x86):
-// one keystroke, which open_for_reading takes back to its character. Ctrl-Z comes as 0x1A.
+// as a stand-in (utf16_console.h), a double-byte code that code page 932 leaves unassigned: one
+// keystroke, which open_for_reading takes back to its character. Ctrl-Z comes as 0x1A.
 long read(int fd, char* buffer, std::size_t n);
 
 // Writes all n bytes; false when the platform refuses them. A descriptor left non-blocking by
