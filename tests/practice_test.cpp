@@ -289,12 +289,14 @@ TEST(PracticeLive, EachPassOpensWithItsGrammar) {
            "\n"},
       {"a lesson file's label", "0i " + labelled + "\n", file_prompt + sjis(u8"受動態\n") + "x\n"},
       {"a label that names only its block", "0i " + plain + "\n", file_prompt + "x\n"},
-      {"a lesson file that does not load", "0i " + dir.path() + "/none.txt\n",
+      {"a lesson file that does not load, asked for again", "0i " + dir.path() + "/none.txt\n",
        file_prompt + sjis(u8"ファイル「") + dir.path() + "/none.txt" +
            sjis(u8"」：開けません。\n別のファイル名を入れてください。")},
   };
   for (const Case& c : cases) {
-    test::LiveConsole live(test::presses(c.keys + "n"));
+    std::vector<test::Press> keys = test::presses(c.keys.substr(0, 3));
+    if (c.keys.size() > 3) keys.push_back({c.keys.substr(3), 3000});  // the file name, a line
+    test::LiveConsole live(keys);
     auto lessons = std::make_unique<Lessons>();
     auto loader = std::make_unique<LessonLoader>();
     loader->library = {[] { return false; }, nullptr};
@@ -303,6 +305,64 @@ TEST(PracticeLive, EachPassOpensWithItsGrammar) {
   }
   // Line by line nothing changes: the pass is the category's rows alone.
   EXPECT_EQ(run("3\nd\nx\nn\n").output, shown_pass(13));
+}
+
+// A lesson of one sentence, 彼 / kare / He is., for passes whose figures are known.
+std::string one_sentence_lesson(const test::TempDir& dir) {
+  return dir.write("one.txt", "\xE5\xBD\xBC\n;\nkare\n;\nHe is.\n");
+}
+
+// A live pass over one sentence in each input mode, a key a second: its figures count the keys and
+// the misses of the texts that mode drills, and a sentence missed in either text is offered again
+// at the retry prompt, to M, m or Ｍ alike.
+TEST(PracticeLive, FiguresAndTheMissedSentenceInEachMode) {
+  test::TempDir dir;
+  const std::string lesson = one_sentence_lesson(dir);
+  struct Case {
+    const char* name;
+    char mode;
+    std::string typed;  // the drill's keys, one a second
+    std::string retry;  // the answer at the retry prompt
+    std::u8string figures;
+    bool again;  // the missed sentence is drilled again
+  } cases[] = {
+      {"romaji, a miss", '0', "#kare", "M", u8"時間 0分04秒　速さ 45打/分　正確さ 80.0%", true},
+      {"English, a miss", '1', "H#e is.", "m", u8"時間 0分06秒　速さ 40打/分　正確さ 83.3%", true},
+      {"both, a miss in each", '2', "ka#reHe #is.", "\xEF\xBC\xAD",
+       u8"時間 0分11秒　速さ 44打/分　正確さ 81.8%", true},
+      {"both, a miss in English only", '2', "kareHe i#s.", "M",
+       u8"時間 0分10秒　速さ 48打/分　正確さ 90.0%", true},
+      {"both, no miss: M is no answer", '2', "kareHe is.", "M",
+       u8"時間 0分09秒　速さ 53打/分　正確さ 100.0%", false},
+  };
+  for (const Case& c : cases) {
+    std::vector<test::Press> keys{
+        {std::string(1, c.mode), 0}, {"i", 1}, {"x", 2}, {lesson + "\n", 3}};
+    for (const test::Press& press : test::presses(c.typed, 1000)) keys.push_back(press);
+    keys.push_back({c.retry, 100000});
+    const std::string drilled = c.mode == '0' ? "kare" : c.mode == '1' ? "He is." : "kareHe is.";
+    for (const test::Press& press : test::presses(drilled, 200000)) keys.push_back(press);
+    keys.push_back({"n", 300000});
+    test::LiveConsole live(keys);
+    live.con.set_encoding(ConsoleEncoding::utf8);  // Ｍ is typed in UTF-8
+    auto lessons = std::make_unique<Lessons>();
+    auto loader = std::make_unique<LessonLoader>();
+    loader->library = {[] { return false; }, nullptr};
+    run_program(live.con, *lessons, *loader);
+    const std::string out = live.output();
+    EXPECT_NE(out.find(sjis(c.figures) + "\n"), std::string::npos) << c.name << "\n" << out;
+    const std::string japanese = sjis(u8"彼") + "\n";
+    std::size_t shown = 0;
+    for (std::size_t at = out.find(japanese); at != std::string::npos;
+         at = out.find(japanese, at + 1)) {
+      ++shown;
+    }
+    EXPECT_EQ(shown, c.again ? 2u : 1u) << c.name << "\n" << out;
+    EXPECT_TRUE(out.ends_with(sjis(u8"もう一度、練習しますか？(Y/N)n\n"))) << c.name << "\n" << out;
+    EXPECT_EQ(out.find(sjis(u8"Y か N のキーを押してください。")) != std::string::npos, !c.again)
+        << c.name << "\n"
+        << out;
+  }
 }
 
 // Keys typed before the retry prompt shows, and within 300 ms after, answer nothing: a burst
@@ -395,12 +455,16 @@ const std::string log_mark;
 #endif
 
 // The log: a header, then one line a pass, whole and missed, with that pass's own figures: the
-// seconds in tenths, the speed from the milliseconds; a lesson file's name as typed, its tab a
-// blank.
+// seconds in tenths, the speed from the milliseconds; a lesson file's name as typed, a tab in it
+// (where a name may hold one) a blank.
 TEST(PracticeLog, OneLineAPass) {
   test::TempDir dir;
   const std::string path = dir.path() + "/log.tsv";
+#ifdef _WIN32
+  const std::string lesson = dir.write("my lesson.txt", test::good_utf8);  // no tab in a name
+#else
   const std::string lesson = dir.write("my\tlesson.txt", test::good_utf8);
+#endif
   const auto& sentences = catalogue[11].sentences;
   std::string typed = "0b\n#";
   for (const Triple& t : sentences) typed += ascii(t.romaji);
@@ -427,6 +491,8 @@ TEST(PracticeLog, OneLineAPass) {
     run_program(live.con, *lessons, *loader, settings);
     EXPECT_FALSE(log.failed());
   }
+  std::string logged_name = lesson;
+  std::replace(logged_name.begin(), logged_name.end(), '\t', ' ');
   // 77 keys, 950 ms apart: 72.2 seconds, round(76 × 60,000 / 72,200) = 63 a minute.
   ASSERT_EQ(lesson_rows.size(), 77u);
   EXPECT_EQ(test::read_whole(path),
@@ -434,7 +500,7 @@ TEST(PracticeLog, OneLineAPass) {
                 "2026-12-03T09:05:07+09:00\t0\tb\twhole\t4\t1\t0\t206\t206.0\t60\t99.5\n"
                 "2026-12-03T09:05:07+09:00\t0\tb\tmissed\t1\t0\t0\t54\t53.0\t60\t100.0\n"
                 "2026-12-03T09:05:07+09:00\t0\ti " +
-                dir.path() + "/my lesson.txt\twhole\t3\t0\t0\t77\t72.2\t63\t100.0\n");
+                logged_name + "\twhole\t3\t0\t0\t77\t72.2\t63\t100.0\n");
 }
 
 // A library lesson typed by its number is logged by its name, the same on every platform.
@@ -465,6 +531,28 @@ TEST(PracticeLog, LibraryLessonByItsName) {
   EXPECT_EQ(test::read_whole(path), log_mark + log_header + "2026-12-03T09:05:07+09:00\t3\ti " +
                                         library_lessons[0].name + "\twhole\t" +
                                         std::to_string(first_lesson_rows) + "\t0\t0\t0\t\t\t\n");
+}
+
+// A pass typed a line at a time is not timed: its log line has its keys (the blanks skipped) and
+// accuracy, and no seconds or speed.
+TEST(PracticeLog, ALineAtATimeHasNoTimes) {
+  test::TempDir dir;
+  const std::string lesson = one_sentence_lesson(dir);
+  const std::string path = dir.path() + "/log.tsv";
+  {
+    test::FakeConsole fake("2ix" + lesson + "\nk#areHe is.\nn\n");
+    auto lessons = std::make_unique<Lessons>();
+    auto loader = std::make_unique<LessonLoader>();
+    loader->library = {[] { return false; }, nullptr};
+    Journal log;
+    ASSERT_TRUE(log.open(path.c_str(), log_header, ConsoleEncoding::utf8));
+    PracticeSettings settings;
+    settings.log = &log;
+    settings.clock = [] { return platform::LocalTime{2026, 1, 5, 7, 8, 9, -300}; };
+    run_program(fake.con, *lessons, *loader, settings);
+  }
+  EXPECT_EQ(test::read_whole(path), log_mark + log_header + "2026-01-05T07:08:09-05:00\t2\ti " +
+                                        lesson + "\twhole\t1\t1\t0\t9\t\t\t90.0\n");
 }
 
 }  // namespace

@@ -14,9 +14,9 @@ namespace {
 // After the typed character of a miss line.
 constexpr char miss_text[] = " miss\n";
 
-// Once per row, when the learner types with the input method on.
+// Once per row, on a line of its own, when the learner types with the input method on.
 constexpr auto wide_hint =
-    cp932(u8"全角文字です。日本語入力をオフにして、半角で入力してください。\n");
+    cp932(u8"全角文字です。日本語入力をオフにして、半角で入力してください。");
 
 // The row being typed, romaji or English, as one thing to feed keys to.
 class Target {
@@ -87,6 +87,7 @@ void report_miss(Console& con, const Keystroke& key, const RowRest& rest, bool& 
   write_char(con, '\n');
   if (is_wide(key) && !hinted) {
     write_text(con, wide_hint.c_str());
+    write_char(con, '\n');
     hinted = true;
   }
 }
@@ -198,19 +199,17 @@ class LiveRow {
   // The program continues after a stop: the sentence, the row and what is typed of it again,
   // from a line of their own (a shell has written its lines since; if not, the row line goes).
   void draw_again(const char* sentence) {
-    if (in_place_) {
-      write_line_above_row(con_, "");
-    } else {
-      end_echo_line();
-    }
-    if (sentence != nullptr) {
-      write_text(con_, sentence);
-      write_char(con_, '\n');
-    }
+    const std::string_view japanese = sentence != nullptr ? sentence : "";
     wrong_length_ = 0;
     if (in_place_) {
+      write_line_over_row(con_, japanese);
       redraw();
       return;
+    }
+    end_echo_line();
+    if (!japanese.empty()) {
+      con_.write(japanese.data(), japanese.size());
+      write_char(con_, '\n');
     }
     write_text(con_, row_);
     write_char(con_, '\n');
@@ -229,14 +228,11 @@ class LiveRow {
   }
 
   // A blank typed: taken where the row holds blanks not yet passed, which it passes; false, and
-  // passed over as any key that is neither taken nor missed, otherwise.
+  // nothing done, otherwise.
   bool takes_blank() {
     const RowRest rest = target_.rest();
     const char* from = blanks_before(rest);
-    if (from == rest.row) {
-      passed_over();
-      return false;
-    }
+    if (from == rest.row) return false;
     for (; from < rest.row; ++from) append(*from);
     shown_to_ = rest.row;
     wrong_length_ = 0;
@@ -264,7 +260,7 @@ class LiveRow {
     }
     wrong_length_ = keystroke_text(key, con_.encoding(), wrong_);
     if (is_wide(key) && !hinted) {
-      write_line_above_row(con_, wide_hint.c_str());
+      write_line_over_row(con_, wide_hint.c_str());
       hinted = true;
     }
     redraw();
@@ -371,11 +367,11 @@ bool drill_live(Console& con, const char* row, Target& target, bool romaji, int&
     const bool right_after_row_before = first_key;
     first_key = false;
     if (right_after_row_before && goes_on_with_row_before(key, going_on, row)) continue;
-    if (is_blank_key(key)) {
-      if (shown.takes_blank()) time_key(keys, pass, result);
+    if (is_blank_key(key) && shown.takes_blank()) {
+      time_key(keys, pass, result);
       continue;
     }
-    if (takes_back(key)) {
+    if (is_blank_key(key) || takes_back(key)) {  // Enter, a blank the row lacks, Backspace
       shown.passed_over();
       continue;
     }
