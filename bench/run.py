@@ -90,6 +90,11 @@ def session():
 
 MISSES = 1_000_000
 
+# Guards against a pathological cost, never targets: instructions a keystroke typed a line at a
+# time, and a key pressed in live practice, which also echoes it and reads the clock.
+LINE_GUARD = 1_000
+LIVE_GUARD = 5_000
+
 
 def miss_session():
     """A session of MISSES wrong characters typed on lines of 80 against the first English row of
@@ -291,11 +296,16 @@ def main():
         live_per_key, live_writes_per_key, live_keys = live_measures(program, tmp)
 
     per_key = (program_instr - startup_instr) / keystrokes
+
+    def guard(figure, limit):
+        """The guard a figure is read against, and whether the figure is over it."""
+        return f"guard: under {limit:,}" + (" (over it)" if figure >= limit else "")
+
     rows = [
         ("Keystrokes in the session", f"{keystrokes:,}", "one byte of input each"),
         ("Keystrokes per second", f"{keystrokes / run_s:,.0f}", f"cat: {keystrokes / cat_s:,.0f}"),
         ("Instructions per keystroke", f"{per_key:.1f}",
-         "guard: under 1,000 (a learner types a few keys a second; not a target)"),
+         guard(per_key, LINE_GUARD) + " (a learner types a few keys a second; not a target)"),
         ("Start-up instructions (empty session)", f"{startup_instr:,}",
          f"empty program: {empty_instr:,} ({startup_instr / empty_instr:.2f}x; goal under 1.5x)"),
         ("Heap allocations", f"{program_allocs}", f"empty program: {empty_allocs}"),
@@ -305,7 +315,7 @@ def main():
         (f"Write calls in a session of {MISSES:,} misses", f"{miss_writes:,}",
          "goal: far fewer than one per miss"),
         (f"Live practice on a pseudo-terminal, {live_keys:,} keys pressed one at a time: "
-         "instructions per key", f"{live_per_key:.1f}", "guard: under 1,000"),
+         "instructions per key", f"{live_per_key:.1f}", guard(live_per_key, LIVE_GUARD)),
         ("Live practice: write calls per key", f"{live_writes_per_key:.2f}",
          "one echo write per key is expected"),
     ]

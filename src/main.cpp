@@ -13,14 +13,18 @@
 
 namespace {
 
-// Test hooks, for the end-to-end tests of live practice and the shuffled order only: a fixed
-// seed, and a keys' clock that moves a fixed step at each reading. Unset, as for every learner,
-// they change nothing.
+#ifdef GT_TEST_HOOKS
+// Test hooks, compiled only into the tests' own build of the program (tests/CMakeLists.txt), for
+// the end-to-end tests of live practice and the shuffled order: a fixed seed, and a keys' clock
+// that moves a fixed step at each reading. The program a learner runs never reads them.
 unsigned long long test_number(const char* name, unsigned long long otherwise) {
   const char* value = std::getenv(name);
   if (value == nullptr || *value == '\0') return otherwise;
   return std::strtoull(value, nullptr, 10);
 }
+#else
+unsigned long long test_number(const char*, unsigned long long otherwise) { return otherwise; }
+#endif
 
 }  // namespace
 
@@ -29,7 +33,8 @@ int main(int argc, char** argv) {
   const char* const* arguments = gt::platform::arguments(argc, argv);
   const gt::Options options = gt::parse_options(argc, arguments);
   if (options.action == gt::Options::Action::bad_usage) {
-    gt::StandardConsole::say_on_error(gt::usage_fault(options));
+    char message[gt::usage_fault_bytes];
+    gt::StandardConsole::say_on_error(gt::usage_fault(options, message));
     gt::platform::finish();
     return 2;
   }
@@ -48,7 +53,7 @@ int main(int argc, char** argv) {
   }
   gt::PracticeSettings settings;
   if (options.log != nullptr) {
-    if (!log.open(options.log, gt::log_header, console.console().encoding())) {
+    if (!log.open(options.log, gt::log_header)) {
       gt::platform::finish();
       return 2;
     }

@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -88,7 +90,7 @@ std::string keystrokes(const std::string& input, ConsoleEncoding encoding) {
   FakeConsole fake(input);
   fake.con.set_encoding(encoding);
   Keystroke key;
-  for (int k = 0; read_keystroke(fake.con, key); ++k) {
+  for (int k = 0; read_nonblank_key(fake.con, key); ++k) {
     if (k > 0) write_char(fake.con, '|');
     write_keystroke(fake.con, key);
     if (is_wide(key)) write_char(fake.con, '*');
@@ -114,6 +116,12 @@ TEST(ReadKeystroke, WhatOneKeySendsIsOneKeystroke) {
        "a",
        u8"\\x80|a"},
       {"lead byte at the line end", utf8, "\xE3\x81\nb", u8"\\xE3|\\x81|b"},
+      {"40 lead bytes without their characters, in one read", utf8, std::string(40, '\xE3') + "b",
+       [] {
+         std::u8string shown;
+         for (int k = 0; k < 40; ++k) shown += u8"\\xE3|";
+         return shown + u8"b";
+       }()},
       {"U+3000 between keys", utf8,
        "a\xE3\x80\x80"
        "b",
@@ -121,6 +129,7 @@ TEST(ReadKeystroke, WhatOneKeySendsIsOneKeystroke) {
       {"arrow key", utf8, "\x1b[Da", u8"^[[D|a"},
       {"Home, two ways", utf8, "\x1b[H\x1b[1~", u8"^[[H|^[[1~"},
       {"Delete and F1", utf8, "\x1b[3~\x1bOP", u8"^[[3~|^[OP"},
+      {"Insert, PgUp and PgDn", utf8, "\x1b[2~\x1b[5~\x1b[6~", u8"^[[2~|^[[5~|^[[6~"},
       {"Alt+x", utf8, "\x1bxy", u8"^[x|y"},
       {"lone ESC before Enter", utf8, "\x1b\nz", u8"^[|z"},
       {"unfinished ESC [ 1 before Enter", utf8, "\x1b[1\nz", u8"^[[1|z"},
@@ -161,7 +170,7 @@ TEST(ReadKeystroke, ALeadByteAtTheLineEndWaitsForNothing) {
     FakeConsole fake(encoding == utf8 ? "\xE3\x81\nb" : "\x82\nb");
     fake.con.set_encoding(encoding);
     Keystroke key;
-    ASSERT_TRUE(read_keystroke(fake.con, key));
+    ASSERT_TRUE(read_nonblank_key(fake.con, key));
     EXPECT_EQ(key.kind, KeyKind::invalid);
     EXPECT_EQ(fake.waits(), 1) << (encoding == utf8 ? "UTF-8" : "code page 932");
   }
@@ -302,6 +311,38 @@ TEST(Write, OutputRefusedBeforeAWaitEndsTheReading) {
   EXPECT_FALSE(read_key(con, key));
   EXPECT_TRUE(con.output_broken());
   EXPECT_EQ(in.reads, 0) << "the learner was waited for though nobody sees the prompt";
+}
+
+// A name from the command line on standard error: its printable characters in the console's own
+// encoding, every other byte as \xNN, never part of what is shown. The arguments are the
+// terminal's own encoding, or UTF-8 on Windows, shown in code page 932.
+TEST(Names, FromTheCommandLineForStandardError) {
+  struct Case {
+    const char* name;
+    std::string given;
+    std::string shown;
+  };
+  std::vector<Case> cases;
+  if (platform::arguments_in_utf8 && build_console_encoding == ConsoleEncoding::cp932) {
+    cases = {{"Japanese, and é that code page 932 cannot hold", "\xE8\xA8\x98\xE9\x8C\xB2 Jos\xC3\xA9",
+              test::sjis(u8"記録 Jos〓")},
+             {"controls, C1, bytes of no character", "a\x1b[2J\xC2\x9B\xFF\xE3\x81",
+              "a\\x1B[2J\\xC2\\x9B\\xFF\\xE3\\x81"}};
+  } else if (build_console_encoding == ConsoleEncoding::utf8) {
+    cases = {{"Japanese", "\xE8\xA8\x98\xE9\x8C\xB2.tsv", "\xE8\xA8\x98\xE9\x8C\xB2.tsv"},
+             {"controls, C1, bytes of no character", "a\x1b[2J\xC2\x9B\xFF\xE3\x81",
+              "a\\x1B[2J\\xC2\\x9B\\xFF\\xE3\\x81"}};
+  } else {
+    cases = {{"Japanese", "\x8B\x4C\x98\x5E\xB1.tsv", "\x8B\x4C\x98\x5E\xB1.tsv"},
+             {"controls, bytes of no character", "\x80\xA0\xFD\x1b\x82", "\\x80\\xA0\\xFD\\x1B\\x82"}};
+  }
+  for (const Case& c : cases) {
+    char out[64];
+    EXPECT_EQ(std::string(out, name_for_error(c.given.c_str(), out, sizeof out)), c.shown)
+        << c.name;
+  }
+  char small[5];
+  EXPECT_EQ(name_for_error("ab\x01", small, sizeof small), 2u) << "\\x01 would not fit whole";
 }
 
 // Every byte read_byte gives for a file, and that the end marker then stays.

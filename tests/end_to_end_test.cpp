@@ -464,20 +464,24 @@ TEST(EndToEnd, TheLogGrowsAPassALine) {
 }
 
 // --shuffle through the program: the seed the tests fix gives the same order each time, another
-// seed another order.
+// seed another order. The program as it ships reads no test hook: its order is its own each run
+// (two runs of 24 sentences in one order by chance: about one in 10^23).
 TEST(EndToEnd, ShuffledOrderFollowsItsSeed) {
   test::TempDir dir;
   dir.write("in", "30xn");
-  auto run_with = [&](const char* seed) {
+  auto run_with = [&](const char* program, const char* seed) {
     const std::string command = "cd '" + dir.path() + "' && GRAMMAR_TYPING_TEST_SEED=" + seed +
-                                " '" GT_PROGRAM_PATH "' --shuffle < in > out";
+                                " '" + program + "' --shuffle < in > out";
     EXPECT_EQ(std::system(command.c_str()), 0);
     return test::read_whole(dir.path() + "/out");
   };
-  const std::string first = run_with("7");
-  EXPECT_EQ(first, run_with("7"));
-  EXPECT_NE(first, run_with("8"));
+  const std::string first = run_with(GT_PROGRAM_WITH_TEST_HOOKS_PATH, "7");
+  EXPECT_EQ(first, run_with(GT_PROGRAM_WITH_TEST_HOOKS_PATH, "7"));
+  EXPECT_NE(first, run_with(GT_PROGRAM_WITH_TEST_HOOKS_PATH, "8"));
   EXPECT_NE(first, run_program_file("30xn").output) << "shuffled, not in the catalogue's order";
+  const std::string shipped = run_with(GT_PROGRAM_PATH, "7");
+  EXPECT_NE(shipped, first) << "the shipped program read GRAMMAR_TYPING_TEST_SEED";
+  EXPECT_NE(shipped, run_with(GT_PROGRAM_PATH, "7")) << "the shipped program read a fixed seed";
 }
 
 }  // namespace

@@ -136,8 +136,18 @@ TEST(LoadExternalText, TheLargestLessonLoads) {
   test::TempDir dir;
   const std::string path = dir.write("largest.txt", bytes);
   auto lessons = std::make_unique<Lessons>();
+  startup_copy(*lessons);
+  const auto before = std::make_unique<Lessons>(*lessons);
   EXPECT_EQ(load(path, *lessons).output, prompt);
   EXPECT_EQ(category_size(*lessons, external_category), model_rows);
+  // Slot 18 holds it whole, and nothing is written past it: every other slot is as it was.
+  for (int c = 0; c < builtin_categories; ++c) {
+    for (const auto table : {&Lessons::model, &Lessons::romaji, &Lessons::english}) {
+      const Row* now = ((*lessons).*table)[c];
+      const Row* was = ((*before).*table)[c];
+      EXPECT_EQ(std::memcmp(now, was, sizeof(Row) * model_rows), 0) << "category " << c;
+    }
+  }
 }
 
 TEST(LoadExternalText, LongPathsWork) {

@@ -49,7 +49,8 @@ struct Start {
 };
 
 // The program on a terminal of its own; the test is the learner at its keyboard. The keys' clock
-// moves one second at each reading, so that the figures are known.
+// moves one second at each reading, so that the figures are known: the tests' build of the
+// program, which reads its test hooks.
 class Terminal {
  public:
   explicit Terminal(const Start& start = {}) {
@@ -58,7 +59,7 @@ class Terminal {
     int pipe_ends[2] = {-1, -1};
     if (start.output_to_pipe && pipe(pipe_ends) != 0) return;
     tcgetattr(slave_, &before);
-    std::vector<char*> argv{const_cast<char*>(GT_PROGRAM_PATH)};
+    std::vector<char*> argv{const_cast<char*>(GT_PROGRAM_WITH_TEST_HOOKS_PATH)};
     for (const std::string& argument : start.arguments) {
       argv.push_back(const_cast<char*>(argument.c_str()));
     }
@@ -81,7 +82,7 @@ class Terminal {
       const rlimit limit{start.file_size_limit, start.file_size_limit};
       setrlimit(RLIMIT_FSIZE, &limit);
       setenv("GRAMMAR_TYPING_TEST_CLOCK_MS", "1000", 1);
-      execv(GT_PROGRAM_PATH, argv.data());
+      execv(GT_PROGRAM_WITH_TEST_HOOKS_PATH, argv.data());
       _exit(127);
     }
     if (start.output_to_pipe) {
@@ -230,24 +231,43 @@ TEST(LiveTerminal, TheTerminalIsHandedBackWhateverEndsTheProgram) {
     const char* name;
     const char* key;  // pressed, or nullptr to send the signal
     int signal;
+    bool mid_row;  // pressed after Enter at the ready prompt and a few keys of the first row
   } cases[] = {
-      {"Ctrl-C", "\x03", SIGINT},    {"Ctrl-\\", "\x1c", SIGQUIT},
-      {"SIGTERM", nullptr, SIGTERM}, {"SIGHUP", nullptr, SIGHUP},
-      {"SIGUSR1", nullptr, SIGUSR1}, {"SIGUSR2", nullptr, SIGUSR2},
-      {"SIGALRM", nullptr, SIGALRM}, {"SIGVTALRM", nullptr, SIGVTALRM},
-      {"SIGPROF", nullptr, SIGPROF}, {"a real-time signal", nullptr, SIGRTMIN + 3},
-      {"Ctrl-D", "\x04", 0},
+      {"Ctrl-C", "\x03", SIGINT, false},
+      {"Ctrl-\\", "\x1c", SIGQUIT, false},
+      {"SIGTERM", nullptr, SIGTERM, false},
+      {"SIGHUP", nullptr, SIGHUP, false},
+      {"SIGUSR1", nullptr, SIGUSR1, false},
+      {"SIGUSR2", nullptr, SIGUSR2, false},
+      {"SIGALRM", nullptr, SIGALRM, false},
+      {"SIGVTALRM", nullptr, SIGVTALRM, false},
+      {"SIGPROF", nullptr, SIGPROF, false},
+      {"a real-time signal", nullptr, SIGRTMIN + 3, false},
+      {"Ctrl-D", "\x04", 0, false},
+      {"Ctrl-C in the middle of a row", "\x03", SIGINT, true},
+      {"Ctrl-D in the middle of a row", "\x04", 0, true},
   };
+  const std::string row = text(catalogue[11].sentences[0].romaji);
   for (const Case& c : cases) {
     Terminal t;
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.shows(shown(u8"の入力\r\n"))) << c.name;
     t.press("0b");
     ASSERT_TRUE(t.shows(shown(u8"押してください\r\n"))) << c.name;
+    if (c.mid_row) {
+      t.press("\r");
+      ASSERT_TRUE(t.shows(row + "\r\n")) << c.name;
+      t.press(row.substr(0, 4));
+      ASSERT_TRUE(t.shows(row.substr(0, 4))) << c.name;
+    }
     if (c.key != nullptr) {
       t.press(c.key);
     } else {
       kill(t.pid(), c.signal);
+    }
+    // The end of the input ends the program at once, on a fresh line.
+    if (c.mid_row && c.signal == 0) {
+      ASSERT_TRUE(t.shows("\r\n")) << c.name;
     }
     termios after{};
     const int status = t.end(after);

@@ -97,13 +97,14 @@ TEST(Options, CommandLines) {
 
 // The fault's two lines name the argument, its control bytes shown, and point to --help.
 TEST(Options, FaultLines) {
-  const std::string lines = usage_fault(parse({"--be\x1b[2Jep"}));
+  char message[usage_fault_bytes];
+  const std::string lines = usage_fault(parse({"--be\x1b[2Jep"}), message);
   EXPECT_NE(lines.find("--be\\x1B[2Jep\n"), std::string::npos) << lines;
   EXPECT_TRUE(lines.starts_with("grammar-typing: ")) << lines;
   EXPECT_TRUE(lines.ends_with("(see grammar-typing --help).\n")) << lines;
   EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << lines;
   const std::string long_argument = "--" + std::string(5000, 'x');
-  EXPECT_LT(std::string(usage_fault(parse({long_argument.c_str()}))).size(), 1024u);
+  EXPECT_LT(std::string(usage_fault(parse({long_argument.c_str()}), message)).size(), 1024u);
 }
 
 }  // namespace

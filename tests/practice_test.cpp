@@ -279,6 +279,62 @@ TEST(PracticeLive, EachPassOpensWithItsGrammar) {
   EXPECT_EQ(run("3\nd\nx\nn\n").output, shown_pass(13));
 }
 
+// A lesson of one sentence, 彼 / kare / He is., for passes whose figures are known.
+std::string one_sentence_lesson(const test::TempDir& dir) {
+  return dir.write("one.txt", "\xE5\xBD\xBC\n;\nkare\n;\nHe is.\n");
+}
+
+// A live pass over one sentence in each input mode, a key a second: its figures count the keys and
+// the misses of the texts that mode drills, and a sentence missed in either text is offered again
+// at the retry prompt, to M, m or Ｍ alike.
+TEST(PracticeLive, FiguresAndTheMissedSentenceInEachMode) {
+  test::TempDir dir;
+  const std::string lesson = one_sentence_lesson(dir);
+  struct Case {
+    const char* name;
+    char mode;
+    std::string typed;  // the drill's keys, one a second
+    std::string retry;  // the answer at the retry prompt
+    std::u8string figures;
+    bool again;  // the missed sentence is drilled again
+  } cases[] = {
+      {"romaji, a miss", '0', "#kare", "M", u8"時間 0分04秒　速さ 60打/分　正確さ 80.0%", true},
+      {"English, a miss", '1', "H#e is.", "m", u8"時間 0分06秒　速さ 60打/分　正確さ 85.7%", true},
+      {"both, a miss in each", '2', "ka#reHe #is.", "\xEF\xBC\xAD",
+       u8"時間 0分11秒　速さ 55打/分　正確さ 83.3%", true},
+      {"both, a miss in English only", '2', "kareHe i#s.", "M",
+       u8"時間 0分10秒　速さ 60打/分　正確さ 90.9%", true},
+      {"both, no miss: M is no answer", '2', "kareHe is.", "M",
+       u8"時間 0分09秒　速さ 67打/分　正確さ 100.0%", false},
+  };
+  for (const Case& c : cases) {
+    std::vector<test::Press> keys{
+        {std::string(1, c.mode), 0}, {"i", 0}, {"x", 0}, {lesson + "\n", 0}};
+    for (const test::Press& press : test::presses(c.typed, 1000)) keys.push_back(press);
+    keys.push_back({c.retry, 100000});
+    const std::string drilled = c.mode == '0' ? "kare" : c.mode == '1' ? "He is." : "kareHe is.";
+    for (const test::Press& press : test::presses(drilled, 200000)) keys.push_back(press);
+    keys.push_back({"n", 300000});
+    test::LiveConsole live(keys);
+    live.con.set_encoding(ConsoleEncoding::utf8);  // Ｍ is typed in UTF-8
+    auto lessons = std::make_unique<Lessons>();
+    auto loader = std::make_unique<LessonLoader>();
+    loader->library = {[] { return false; }, nullptr};
+    run_program(live.con, *lessons, *loader);
+    const std::string out = live.output();
+    EXPECT_NE(out.find(sjis(c.figures) + "\n"), std::string::npos) << c.name << "\n" << out;
+    const std::string japanese = sjis(u8"彼") + "\n";
+    std::size_t shown = 0;
+    for (std::size_t at = out.find(japanese); at != std::string::npos;
+         at = out.find(japanese, at + 1)) {
+      ++shown;
+    }
+    EXPECT_EQ(shown, c.again ? 2u : 1u) << c.name << "\n" << out;
+    EXPECT_EQ(out.ends_with(sjis(u8"もう一度、練習しますか？(Y/N)n\n")), c.again) << c.name << "\n"
+                                                                                  << out;
+  }
+}
+
 // The file name is read a whole line at a time with the terminal's own line editing.
 TEST(PracticeLive, TheFileNameIsOneEditedLine) {
   test::LiveConsole live({{"3", 0}, {"i", 1}, {"x", 2}, {"no-such-lesson.txt\n", 3}, {"n", 4}});
@@ -354,7 +410,7 @@ TEST(PracticeLog, OneLineAPass) {
                          return platform::open_for_reading(path.c_str(), refusal);
                        }};
     Journal log;
-    ASSERT_TRUE(log.open(path.c_str(), log_header, ConsoleEncoding::utf8));
+    ASSERT_TRUE(log.open(path.c_str(), log_header));
     PracticeSettings settings;
     settings.log = &log;
     settings.clock = [] { return platform::LocalTime{2026, 12, 3, 9, 5, 7, 540}; };
@@ -367,19 +423,36 @@ TEST(PracticeLog, OneLineAPass) {
   auto parsed = std::make_unique<Lessons>();
   const int first_lesson_rows =
       parse_lesson(first_lesson.data(), first_lesson.size(), *parsed).rows;
-#ifdef _WIN32
-  const std::string mark = "\xEF\xBB\xBF";  // as spreadsheets on Japanese Windows ask
-#else
-  const std::string mark;
-#endif
   EXPECT_EQ(test::read_whole(path),
-            mark + log_header +
+            test::kept_file_mark + log_header +
                 "2026-12-03T09:05:07+09:00\t0\tb\twhole\t4\t1\t0\t206\t206\t60\t99.5\n"
                 "2026-12-03T09:05:07+09:00\t0\tb\tmissed\t1\t0\t0\t54\t53\t61\t100.0\n"
                 "2026-12-03T09:05:07+09:00\t3\ti my lesson.txt\twhole\t0\t0\t0\t0\t\t\t\n"
                 "2026-12-03T09:05:07+09:00\t3\ti " +
                 library_lessons[0].name + "\twhole\t" + std::to_string(first_lesson_rows) +
                 "\t0\t0\t0\t\t\t\n");
+}
+
+// A pass typed a line at a time is not timed: its log line has its keys (the blanks skipped) and
+// accuracy, and no seconds or speed.
+TEST(PracticeLog, ALineAtATimeHasNoTimes) {
+  test::TempDir dir;
+  const std::string lesson = one_sentence_lesson(dir);
+  const std::string path = dir.path() + "/log.tsv";
+  {
+    test::FakeConsole fake("2ix" + lesson + "\nk#areHe is.\nn\n");
+    auto lessons = std::make_unique<Lessons>();
+    auto loader = std::make_unique<LessonLoader>();
+    loader->library = {[] { return false; }, nullptr};
+    Journal log;
+    ASSERT_TRUE(log.open(path.c_str(), log_header));
+    PracticeSettings settings;
+    settings.log = &log;
+    settings.clock = [] { return platform::LocalTime{2026, 1, 5, 7, 8, 9, -300}; };
+    run_program(fake.con, *lessons, *loader, settings);
+  }
+  EXPECT_EQ(test::read_whole(path), test::kept_file_mark + log_header + "2026-01-05T07:08:09-05:00\t2\ti " +
+                                        lesson + "\twhole\t1\t1\t0\t9\t\t\t90.0\n");
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ Typed type_row(const char* row, std::string_view typed) {
       out.missed += c;
     }
   }
-  if (matcher.final_unit_waiting()) matcher.accept_final_unit();
+  matcher.ends_before(-1);
   out.complete = matcher.complete();
   return out;
 }
@@ -255,31 +255,34 @@ TEST(RomajiMatcher, Rows) {
   }
 }
 
+// A single n at the row's end waits for the key after it: n or ' goes on with it, anything else
+// (Enter, another key, the end of the input) leaves it ん and belongs to what is read next; a
+// blank decides nothing. Within a row the row decides.
 TEST(RomajiMatcher, FinalNWaitsForTheDrill) {
+  struct Case {
+    const char* row;
+    int next;
+    bool ends;
+  } cases[] = {
+      {"hon", 'n', false},    {"hon", '\'', false}, {"hon", ' ', false},  {"hon", '\t', false},
+      {"hon", 'k', true},     {"hon", 'y', true},   {"hon", '\n', true},  {"hon", -1, true},
+      {"hon", 0, true},       {"hon", 0x100, true}, {"honn", 'n', false}, {"honn", 'x', true},
+      {"honnda", 'x', false},
+  };
+  for (const Case& c : cases) {
+    RomajiMatcher m(c.row);
+    for (char ch : std::string("hon")) ASSERT_TRUE(m.feed(ch)) << c.row;
+    EXPECT_FALSE(m.complete()) << c.row;
+    EXPECT_EQ(m.ends_before(c.next), c.ends) << c.row << " before " << c.next;
+    EXPECT_EQ(m.complete(), c.ends) << c.row << " before " << c.next;
+  }
   RomajiMatcher m("hon");
   for (char c : std::string("hon")) ASSERT_TRUE(m.feed(c));
-  EXPECT_TRUE(m.final_unit_waiting());
-  EXPECT_FALSE(m.complete());
-  EXPECT_TRUE(m.goes_on_with('n'));
-  EXPECT_TRUE(m.goes_on_with('\''));
-  for (int next : {int{'k'}, int{'y'}, int{' '}, 0, -1, 0x100}) EXPECT_FALSE(m.goes_on_with(next));
   EXPECT_FALSE(m.feed('k'));  // no next unit to go on into
-  EXPECT_TRUE(m.final_unit_waiting());
+  EXPECT_FALSE(m.complete());
   EXPECT_TRUE(m.feed('n'));
   EXPECT_TRUE(m.complete());
-  EXPECT_FALSE(m.final_unit_waiting());
-
-  RomajiMatcher accepted("honn");
-  for (char c : std::string("hon")) ASSERT_TRUE(accepted.feed(c));
-  ASSERT_TRUE(accepted.final_unit_waiting());
-  accepted.accept_final_unit();
-  EXPECT_TRUE(accepted.complete());
-
-  RomajiMatcher inner("honnda");
-  for (char c : std::string("hon")) ASSERT_TRUE(inner.feed(c));
-  EXPECT_FALSE(inner.final_unit_waiting());
-  inner.accept_final_unit();
-  EXPECT_FALSE(inner.complete());
+  EXPECT_TRUE(m.ends_before('n')) << "a complete row ends before anything";
 }
 
 TEST(RomajiMatcher, RestOfTheRow) {
@@ -439,7 +442,7 @@ TEST(RomajiMatcher, AnyPrintableRowTypesAsShown) {
       ASSERT_TRUE(rest >= row.c_str() && rest <= row.c_str() + row.size()) << row;
       ASSERT_NE(*rest, ' ') << row;
     }
-    if (m.final_unit_waiting()) m.accept_final_unit();
+    m.ends_before(-1);
     ASSERT_TRUE(m.complete()) << row;
   }
 }

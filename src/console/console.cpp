@@ -10,7 +10,7 @@ namespace gt {
 // ----------------------------------------------------------------------------------------------
 // Console
 
-int Console::peek(int k) {
+int Console::wait_for_byte(int k) {
   if (k < 0 || k >= max_keystroke_bytes) return end_of_input;  // beyond what a keystroke holds
   // Nobody sees what is typed any more: the run ends as at the end of input.
   if (output_broken_) return end_of_input;
@@ -47,44 +47,16 @@ void Console::write(const char* bytes, std::size_t n) {
   if (!output_broken_ && out_->sputn(bytes, count) != count) output_broken_ = true;
 }
 
-void Console::write(char c) {
-  if (!output_broken_ && out_->sputc(c) == std::streambuf::traits_type::eof()) {
-    output_broken_ = true;
-  }
-}
-
 void Console::flush() {
   if (!output_broken_ && out_->pubsync() == -1) output_broken_ = true;
 }
 
 namespace {
 
-// The length of the blank that begins k bytes ahead, an ASCII blank or U+3000; 0 for none.
-int blank_length(Console& con, int k) {
-  const int b = con.peek(k);
-  if (b == end_of_input) return 0;
-  if (b < 0x80) return is_blank(static_cast<unsigned char>(b)) ? 1 : 0;
-  if (con.encoding() == ConsoleEncoding::utf8) {
-    return b == 0xE3 && con.peek(k + 1) == 0x80 && con.peek(k + 2) == 0x80 ? 3 : 0;
-  }
-  return b == 0x81 && con.peek(k + 1) == 0x40 ? 2 : 0;
-}
-
-// Drops blanks and gives the byte after them, left waiting; end_of_input when nothing is left.
-int skip_input_blanks(Console& con) {
-  for (;;) {
-    const int b = con.peek(0);
-    if (b == end_of_input) return end_of_input;
-    const int n = blank_length(con, 0);
-    if (n == 0) return b;
-    con.take(n);
-  }
-}
-
 // The length of a valid character of more than one byte (or a half-width katakana in code page
 // 932) starting k bytes ahead, with its code point; 0 when the byte there starts none.
 int character_length(Console& con, int k, char32_t& cp) {
-  const int b = con.peek(k);
+  const int b = con.wait_for_byte(k);
   if (b < 0x80) return 0;
   const auto lead = static_cast<unsigned char>(b);
   if (con.encoding() == ConsoleEncoding::cp932) {
@@ -92,7 +64,7 @@ int character_length(Console& con, int k, char32_t& cp) {
       cp = decode_single(lead);
       return 1;
     }
-    const int trail = con.peek(k + 1);
+    const int trail = con.wait_for_byte(k + 1);
     if (!is_lead_byte(lead) || trail < 0 || !is_trail_byte(static_cast<unsigned char>(trail))) {
       return 0;
     }
@@ -102,7 +74,7 @@ int character_length(Console& con, int k, char32_t& cp) {
   const int n = utf8_sequence_length(lead);
   unsigned char bytes[4] = {lead};
   for (int i = 1; i < n; ++i) {
-    const int c = con.peek(k + i);
+    const int c = con.wait_for_byte(k + i);
     // Stops at the first byte that cannot go on: a lead byte at the line end never waits.
     if (c < 0 || !is_utf8_continuation(static_cast<unsigned char>(c))) return 0;
     bytes[i] = static_cast<unsigned char>(c);
@@ -113,20 +85,41 @@ int character_length(Console& con, int k, char32_t& cp) {
   return n;
 }
 
+// The length of the blank that begins k bytes ahead, one of the six or U+3000; 0 for none.
+int blank_length(Console& con, int k) {
+  const int b = con.wait_for_byte(k);
+  if (b == end_of_input) return 0;
+  if (b < 0x80) return is_blank(static_cast<unsigned char>(b)) ? 1 : 0;
+  char32_t cp = 0;
+  const int length = character_length(con, k, cp);
+  return is_wide_blank(cp) ? length : 0;
+}
+
+// Drops blanks and gives the byte after them, left waiting; end_of_input when nothing is left.
+int skip_input_blanks(Console& con) {
+  for (;;) {
+    const int b = con.wait_for_byte(0);
+    if (b == end_of_input) return end_of_input;
+    const int n = blank_length(con, 0);
+    if (n == 0) return b;
+    con.take(n);
+  }
+}
+
 // The length of what a terminal sent for one key, ESC first.
 int escape_length(Console& con) {
-  const int second = con.peek(1);
+  const int second = con.wait_for_byte(1);
   if (second == '[') {
     int n = 2;
     for (; n < max_keystroke_bytes; ++n) {
-      const int b = con.peek(n);
+      const int b = con.wait_for_byte(n);
       if (b >= 0x40 && b <= 0x7E) return n + 1;
       if (b < 0x20 || b > 0x3F) break;  // the line end, or a byte no sequence holds
     }
     return n;
   }
   if (second == 'O') {
-    const int third = con.peek(2);
+    const int third = con.wait_for_byte(2);
     return third > 0x20 && third < 0x7F ? 3 : 2;
   }
   if (second > 0x20 && second <= 0x7F) return 2;  // Alt with a key, DEL for Alt+Backspace
@@ -137,7 +130,6 @@ int escape_length(Console& con) {
 // Writes a character typed in the console's encoding as code page 932, or 〓.
 void write_character(Console& con, const char* bytes, int length, char32_t cp,
                      ConsoleEncoding encoding) {
-  static constexpr auto geta = cp932(u8"〓");
   if (encoding == ConsoleEncoding::cp932 && cp != 0) {
     for (int k = 0; k < length; ++k) write_char(con, bytes[k]);
     return;
@@ -167,7 +159,7 @@ void write_single(Console& con, unsigned char b) {
 
 void write_text(Console& con, const char* text) { con.write(text, std::strlen(text)); }
 
-void write_char(Console& con, char c) { con.write(c); }
+void write_char(Console& con, char c) { con.write(&c, 1); }
 
 void write_number(Console& con, int value) {
   char digits[16];
@@ -182,12 +174,8 @@ void write_number(Console& con, int value) {
 
 void flush_output(Console& con) { con.flush(); }
 
-bool read_keystroke(Console& con, Keystroke& key) {
-  return skip_input_blanks(con) != end_of_input && read_key(con, key);
-}
-
-bool read_key(Console& con, Keystroke& key) {
-  const int b = con.peek(0);
+bool wait_for_key(Console& con, Keystroke& key) {
+  const int b = con.wait_for_byte(0);
   if (b == end_of_input) return false;
   key.kind = KeyKind::single;
   key.length = 1;
@@ -200,14 +188,23 @@ bool read_key(Console& con, Keystroke& key) {
     key.kind = key.length > 0 ? KeyKind::character : KeyKind::invalid;
     if (key.length == 0) key.length = 1;
   }
-  for (int i = 0; i < key.length; ++i) key.bytes[i] = static_cast<char>(con.peek(i));
+  for (int i = 0; i < key.length; ++i) key.bytes[i] = static_cast<char>(con.wait_for_byte(i));
+  return true;
+}
+
+bool read_key(Console& con, Keystroke& key) {
+  if (!wait_for_key(con, key)) return false;
   con.take(key.length);
   return true;
 }
 
+bool read_nonblank_key(Console& con, Keystroke& key) {
+  return skip_input_blanks(con) != end_of_input && read_key(con, key);
+}
+
 bool is_blank_key(const Keystroke& key) {
   return (key.kind == KeyKind::single && is_blank(static_cast<unsigned char>(key.bytes[0]))) ||
-         (key.kind == KeyKind::character && key.cp == U'\u3000');
+         (key.kind == KeyKind::character && is_wide_blank(key.cp));
 }
 
 char answer_of(const Keystroke& key) {
@@ -219,7 +216,7 @@ char answer_of(const Keystroke& key) {
 
 bool read_nonblank(Console& con, char& v) {
   Keystroke key;
-  if (!read_keystroke(con, key)) return false;
+  if (!read_nonblank_key(con, key)) return false;
   v = answer_of(key);
   return true;
 }
@@ -230,7 +227,7 @@ bool read_line(Console& con, char* buffer, int capacity, int& length, bool& too_
   too_long = false;
   if (skip_input_blanks(con) == end_of_input) return false;
   int n = 0;
-  for (int b = con.peek(0); b != end_of_input && b != '\n'; b = con.peek(0)) {
+  for (int b = con.wait_for_byte(0); b != end_of_input && b != '\n'; b = con.wait_for_byte(0)) {
     con.take(1);
     if (n < capacity - 1) {
       buffer[n++] = static_cast<char>(b);
@@ -238,39 +235,20 @@ bool read_line(Console& con, char* buffer, int capacity, int& length, bool& too_
       too_long = true;
     }
   }
-  if (con.peek(0) == '\n') con.take(1);
+  if (con.wait_for_byte(0) == '\n') con.take(1);
   // The line ends after its last character that is not a blank; in code page 932 a trail byte
   // can look like a blank's byte, so characters are stepped over whole from the start.
   int end = 0;
   for (int k = 0; k < n;) {
-    const auto b = static_cast<unsigned char>(buffer[k]);
-    int length = 1;
-    bool blank = is_blank(b);
-    if (con.encoding() == ConsoleEncoding::utf8 && n - k >= 3 &&
-        std::memcmp(buffer + k, "\xE3\x80\x80", 3) == 0) {
-      length = 3;
-      blank = true;
-    } else if (con.encoding() == ConsoleEncoding::cp932 && is_lead_byte(b) && k + 1 < n) {
-      length = 2;
-      blank = b == 0x81 && buffer[k + 1] == 0x40;
-    }
-    k += length;
+    const NameChar c = next_name_char(buffer + k, static_cast<std::size_t>(n - k), con.encoding());
+    const bool blank =
+        c.length == 1 ? is_blank(static_cast<unsigned char>(buffer[k])) : is_wide_blank(c.cp);
+    k += c.length;
     if (!blank) end = k;
   }
   buffer[end] = '\0';
   length = end;
   return true;
-}
-
-// The blanks taken here are the ones every read would skip anyway.
-int next_after_blanks(Console& con) {
-  for (;;) {
-    const int b = con.peek(0);
-    if (b == '\n' || b == end_of_input) return b;
-    const int length = blank_length(con, 0);
-    if (length == 0) return b;
-    con.take(length);
-  }
 }
 
 void write_keystroke(Console& con, const Keystroke& key) {
@@ -314,6 +292,85 @@ bool is_wide(const Keystroke& key) {
   // types, whether or not code page 932 holds it.
   const int code = key.cp != 0 ? encode_cp932(key.cp) : 0x100;
   return code >= 0x100 || key.cp >= 0x2E80;
+}
+
+// ----------------------------------------------------------------------------------------------
+// Names
+
+NameChar next_name_char(const char* p, std::size_t n, ConsoleEncoding encoding) {
+  const auto b = static_cast<unsigned char>(p[0]);
+  if (encoding == ConsoleEncoding::utf8) {
+    const Utf8Char c = next_utf8(p, n);
+    if (c.length == 0) return {0, 1, false};  // a stray or cut-off byte
+    return {c.cp, c.length, !is_control(c.cp)};
+  }
+  if (is_lead_byte(b)) {
+    const auto trail = static_cast<unsigned char>(n >= 2 ? p[1] : 0);
+    if (!is_trail_byte(trail)) return {0, 1, false};  // a lead byte alone
+    return {decode_double(b, trail), 2, true};
+  }
+  // 0x80 is U+0080, a control; 0xA0 and 0xFD-0xFF are mapped to private characters.
+  const char32_t cp = decode_single(b);
+  return {cp, 1, !is_control(cp) && !(cp >= 0xE000 && cp <= 0xF8FF)};
+}
+
+void write_typed_name(Console& con, const char* name) {
+  const std::size_t n = std::strlen(name);
+  for (std::size_t k = 0; k < n;) {
+    const NameChar c = next_name_char(name + k, n - k, con.encoding());
+    const int code = c.cp != 0 ? encode_cp932(c.cp) : 0;
+    const bool holds =
+        code >= 0x100 || (code >= 0x20 && code < 0x7F) || (code >= 0xA1 && code <= 0xDF);
+    if (c.shown && c.cp == 0) {
+      write_text(con, geta.c_str());
+    } else if (!c.shown || !holds) {
+      for (int i = 0; i < c.length; ++i)
+        write_escaped(con, static_cast<unsigned char>(name[k + i]));
+    } else {
+      if (code >= 0x100) write_char(con, static_cast<char>(code >> 8));
+      write_char(con, static_cast<char>(code & 0xFF));
+    }
+    k += static_cast<std::size_t>(c.length);
+  }
+}
+
+std::size_t name_for_error(const char* name, char* out, std::size_t capacity) {
+  constexpr ConsoleEncoding given =
+      platform::arguments_in_utf8 ? ConsoleEncoding::utf8 : build_console_encoding;
+  const std::size_t n = std::strlen(name);
+  std::size_t written = 0;
+  for (std::size_t k = 0; k < n;) {
+    const NameChar c = next_name_char(name + k, n - k, given);
+    const auto length = static_cast<std::size_t>(c.length);
+    // A character shown as it is, or in the console's encoding when the name is in another.
+    char shown[4];
+    std::size_t shown_length = length;
+    if (c.shown && given != build_console_encoding) {
+      const int code = encode_cp932(c.cp);
+      if (code < 0) {
+        shown_length = std::strlen(geta.c_str());
+        std::memcpy(shown, geta.c_str(), shown_length);
+      } else {
+        shown_length = code >= 0x100 ? 2 : 1;
+        if (code >= 0x100) shown[0] = static_cast<char>(code >> 8);
+        shown[shown_length - 1] = static_cast<char>(code & 0xFF);
+      }
+    } else if (c.shown) {
+      std::memcpy(shown, name + k, length);
+    }
+    const std::size_t bytes = c.shown ? shown_length : 4 * length;
+    if (capacity - written < bytes) break;
+    if (c.shown) {
+      std::memcpy(out + written, shown, shown_length);
+      written += shown_length;
+    }
+    for (std::size_t i = 0; !c.shown && i < length; ++i) {
+      std::memcpy(out + written, escaped_byte(static_cast<unsigned char>(name[k + i])).text, 4);
+      written += 4;
+    }
+    k += length;
+  }
+  return written;
 }
 
 }  // namespace gt

@@ -6,9 +6,10 @@
 // bytes written.
 //
 // Input is read as keystrokes, not bytes: what one key of the learner's keyboard sends.
-//   0x09 0x0A 0x0B 0x0C 0x0D 0x20  the six blanks (encoding/blanks.h), skipped before every
-//        read, and U+3000 (the space an input method types: E3 80 80 in UTF-8, 81 40 in code page
-//        932) with them.
+//   0x09 0x0A 0x0B 0x0C 0x0D 0x20  the six blanks (encoding/blanks.h), and U+3000 with them (the
+//        space an input method types: E3 80 80 in UTF-8, 81 40 in code page 932). An answer, a
+//        file name and a key of a row typed a line at a time skip them; live practice takes each
+//        as a keystroke of its own (read_key).
 //   UTF-8 console: C2-DF, E0-EF, F0-F4 start a sequence of 2, 3, 4 bytes; a whole valid
 //        sequence is one character. Code page 932 console: a lead byte 81-9F or E0-FC with a
 //        trail byte 40-7E or 80-FC is one character, A1-DF (half-width katakana) one more.
@@ -85,22 +86,20 @@ class Console {
   // ---- Input: bytes are looked at before they are taken, so that a read can tell where a
   // keystroke ends.
 
-  // The byte k places ahead of the next one to be taken (k < max_keystroke_bytes), or
-  // end_of_input when the input ends before it. Waits for the learner only when fewer bytes are
-  // waiting, and then first puts everything written on the screen. Once the output is broken,
-  // nothing typed could be answered: every read gives end_of_input, and the run ends as at the
-  // end of input.
-  int peek(int k);
-  // Takes n bytes that peek has shown.
+  // Gives the byte k places ahead of the next one to be taken (k < max_keystroke_bytes) without
+  // taking it, or end_of_input when the input ends before it. When fewer bytes are waiting it
+  // first puts everything written on the screen, then waits for the learner; in live practice a
+  // later byte of a keystroke (k > 0) is waited for key_gap_ms at the most, and end_of_input
+  // given when it does not come. Once the output is broken, nothing typed could be answered:
+  // every read gives end_of_input, and the run ends as at the end of input.
+  int wait_for_byte(int k);
+  // Takes n bytes that wait_for_byte has given.
   void take(int n);
-  // The input has ended and every byte of it has been taken: final, no read waits any more.
-  bool input_ended() const { return in_drained_ && ahead_begin_ == ahead_end_; }
 
   // ---- Output
 
   // Appends bytes to standard output; dropped once the output is broken.
   void write(const char* bytes, std::size_t n);
-  void write(char c);
   // Hands every byte written so far to the console.
   void flush();
   // A write was refused: final, every later write is dropped.
@@ -148,14 +147,19 @@ void write_number(Console& con, int value);
 // Hands every byte written so far to the console.
 void flush_output(Console& con);
 
-// Skips blanks and takes one keystroke. Gives false, leaving key unchanged, when the input has
-// ended already or ends now (and every later read gives false at once). The rest of a typed line
-// stays waiting for the following reads.
-bool read_keystroke(Console& con, Keystroke& key);
+// Waits for the next keystroke, a blank included (Enter, a space, a tab or U+3000 is a keystroke
+// of its own), and gives it in key without taking it: the next read gives it again. False,
+// leaving key unchanged, at the end of input.
+bool wait_for_key(Console& con, Keystroke& key);
 
-// Takes one keystroke, a blank included (Enter, a space, a tab or U+3000 is a keystroke of its
-// own); false, leaving key unchanged, at the end of input.
+// Takes one keystroke, a blank included, as wait_for_key gives it; false, leaving key unchanged,
+// at the end of input.
 bool read_key(Console& con, Keystroke& key);
+
+// Skips blanks and takes one keystroke that is no blank. Gives false, leaving key unchanged, when
+// the input has ended already or ends now (and every later read gives false at once). The rest
+// of a typed line stays waiting for the following reads.
+bool read_nonblank_key(Console& con, Keystroke& key);
 
 // Whether a keystroke is a blank: one of the six blank bytes, or U+3000.
 bool is_blank_key(const Keystroke& key);
@@ -166,7 +170,7 @@ bool is_blank_key(const Keystroke& key);
 char answer_of(const Keystroke& key);
 
 // One answer at a prompt: skips blanks, takes one keystroke and stores answer_of it in v. Gives
-// false, leaving v unchanged, as read_keystroke does.
+// false, leaving v unchanged, as read_nonblank_key does.
 bool read_nonblank(Console& con, char& v);
 
 // The rest of the typed line, for a file name: skips blanks and line ends, then takes every byte
@@ -177,12 +181,6 @@ bool read_nonblank(Console& con, char& v);
 // ends first.
 bool read_line(Console& con, char* buffer, int capacity, int& length, bool& too_long);
 
-// Takes the blanks waiting on the current line (not its line feed) and gives the byte after them
-// without taking it: the line feed when the line has nothing else left, end_of_input at the end
-// of input. Never waits for a new line when the current one has bytes left; in live practice it
-// waits for the next key that is no blank.
-int next_after_blanks(Console& con);
-
 // Writes how a keystroke is shown on a miss line, in code page 932: a printable character as
 // itself, a character that code page 932 cannot hold as 〓, a byte that starts no character as
 // \xNN, a control in caret form (^G, ^[[D, ^?).
@@ -190,6 +188,33 @@ void write_keystroke(Console& con, const Keystroke& key);
 
 // Writes a byte as \xNN (two uppercase hexadecimal digits): how a byte that cannot be shown is.
 void write_escaped(Console& con, unsigned char b);
+
+// ---- Names: a lesson's name typed at the console, a command-line argument. Wherever one is
+// shown (the screen, standard error, the log), it is read a character at a time in the encoding
+// it was typed in, and what next_name_char says is not shown goes out as \xNN a byte, so that
+// the line stays whole and nothing in a name acts on a terminal.
+
+struct NameChar {
+  char32_t cp;  // the character; 0 for a code page 932 pair that has no character assigned
+  int length;   // its bytes, at least 1
+  bool shown;   // false: a byte that starts no character of the encoding, or a control (C0,
+                // DEL, C1), each of whose bytes is shown as \xNN instead
+};
+
+// The character at p, which has n bytes left (n > 0), in the encoding given.
+NameChar next_name_char(const char* p, std::size_t n, ConsoleEncoding encoding);
+
+// Writes a name typed at the console legibly, in code page 932: each character as itself, a
+// code page 932 pair with no character as 〓 (as a keystroke is on a miss line), and as \xNN a
+// byte a character code page 932 cannot hold and whatever next_name_char does not show.
+void write_typed_name(Console& con, const char* name);
+
+// A name from the command line (an argument, the log's name) for standard error, which is written
+// in the console's own encoding as it is: read in the encoding platform::arguments gives, writes
+// to out each character in the console's encoding (on Windows, where the arguments are UTF-8, a
+// character code page 932 cannot hold as 〓) and what next_name_char does not show as \xNN,
+// whole characters only, at most capacity bytes, and gives how many; no NUL.
+std::size_t name_for_error(const char* name, char* out, std::size_t capacity);
 
 // A full-width or Japanese character (half-width katakana included): what an input method left
 // on types.

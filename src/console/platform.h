@@ -1,6 +1,7 @@
-// The few calls that differ between POSIX and Windows; platform_posix.cpp and platform_win32.cpp
-// implement them, and CMake builds the one that fits. Nothing else in the program touches file
-// descriptors, signals or the C runtime's I/O directly.
+// The few calls that differ between POSIX and Windows; platform_posix.cpp and the Windows layer's
+// parts (platform_win32.cpp, platform_win32_keys.cpp, platform_win32_files.cpp) implement them,
+// and CMake builds the ones that fit. Nothing else in the program touches file descriptors,
+// signals or the C runtime's I/O directly.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,15 @@ inline constexpr int stderr_fd = 2;
 // The longest file name the program takes, in bytes.
 inline constexpr int max_name_bytes = 4095;
 
+// Whether a backslash in a typed name may escape the blank after it, as the terminals of POSIX
+// systems write a dragged file's name (my\ lesson.txt); in a Windows name a backslash only ever
+// separates folders.
+#ifdef _WIN32
+inline constexpr bool backslash_escapes_blank = false;
+#else
+inline constexpr bool backslash_escapes_blank = true;
+#endif
+
 // Called once, first thing. Standard input, output and error that are closed are opened on the
 // null device (input for writing, output and error for reading, so that using them fails as it
 // would have), so that no file the program opens takes their place and gets what was meant for
@@ -27,8 +37,12 @@ void start();
 // they are on POSIX, in the terminal's encoding; on Windows read as UTF-16 (GetCommandLineW) and
 // given in UTF-8, whatever the system's ANSI code page, so that no character is lost.
 const char* const* arguments(int& argc, char** argv);
-// The encoding arguments() gives: true for UTF-8 (Windows), false for the terminal's own.
-extern const bool arguments_in_utf8;
+// The encoding arguments() gives: UTF-8 on Windows, the terminal's own elsewhere.
+#ifdef _WIN32
+inline constexpr bool arguments_in_utf8 = true;
+#else
+inline constexpr bool arguments_in_utf8 = false;
+#endif
 
 // Called once at the normal end: hands the console back as start() found it. (Other ways out,
 // Ctrl-C and closing the window included, do the same by themselves.) On Windows, a lead byte
@@ -39,8 +53,8 @@ void finish();
 // left non-blocking by another program is waited on, not taken for ended.
 // Windows: standard input that is a console is read as UTF-16 (ReadConsoleW) and given as code
 // page 932, whatever the console's input code page; a character code page 932 cannot hold comes
-// as a stand-in, a double-byte code that code page 932 leaves unassigned (lead byte 0x85 or 0x86):
-// one keystroke, which open_for_reading takes back to its character. Ctrl-Z comes as 0x1A.
+// as a stand-in (utf16_console.h), a double-byte code that code page 932 leaves unassigned: one
+// keystroke, which open_for_reading takes back to its character. Ctrl-Z comes as 0x1A.
 long read(int fd, char* buffer, std::size_t n);
 
 // Writes all n bytes; false when the platform refuses them. A descriptor left non-blocking by

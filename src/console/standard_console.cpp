@@ -3,30 +3,15 @@
 #include <chrono>
 #include <cstring>
 
+#include "console/error_text.h"
 #include "console/platform.h"
-#include "encoding/cp932.h"
 
 namespace gt {
 
 namespace {
 
-// A UTF-8 literal's bytes as they are.
-template <std::size_t N>
-consteval Cp932Text<N> utf8(const char8_t (&text)[N]) {
-  Cp932Text<N> bytes;
-  for (std::size_t k = 0; k < N; ++k) bytes.bytes[k] = static_cast<char>(text[k]);
-  return bytes;
-}
-
-// Standard error is written in the console's own encoding, since it does not pass through the
-// conversion of standard output.
-#if GT_OUTPUT_UTF8
-constexpr auto output_failed = utf8(u8"grammar-typing: 画面に書き込めませんでした。\n");
-constexpr auto input_failed = utf8(u8"grammar-typing: 入力を読み込めませんでした。\n");
-#else
-constexpr auto output_failed = cp932(u8"grammar-typing: 画面に書き込めませんでした。\n");
-constexpr auto input_failed = cp932(u8"grammar-typing: 入力を読み込めませんでした。\n");
-#endif
+constexpr auto output_failed = error_text(u8"grammar-typing: 画面に書き込めませんでした。\n");
+constexpr auto input_failed = error_text(u8"grammar-typing: 入力を読み込めませんでした。\n");
 
 // One line on standard error.
 int fail_with(const char* text) {

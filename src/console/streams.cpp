@@ -97,23 +97,10 @@ bool Utf8Output::convert_pending() {
   const char* p = pbase();
   setp(buffer_, buffer_ + sizeof buffer_);
   for (; p != end; ++p) {
-    const auto b = static_cast<unsigned char>(*p);
-    if (lead_ != 0) {
-      const unsigned char lead = lead_;
-      lead_ = 0;
-      if (is_trail_byte(b)) {
-        const char32_t cp = decode_double(lead, b);
-        if (!put(cp != 0 ? cp : replacement_char)) return false;
-        continue;
-      }
-      if (!put(replacement_char)) return false;  // and b is converted on its own
-    }
-    if (b < 0x80) {  // ASCII, most of what is written, is the same byte in UTF-8
-      if (traits_type::eq_int_type(downstream_->sputc(*p), traits_type::eof())) return false;
-    } else if (is_lead_byte(b)) {
-      lead_ = b;
-    } else if (!put(decode_single(b))) {
-      return false;
+    char32_t characters[2];
+    const int n = decoder_.feed(static_cast<unsigned char>(*p), characters);
+    for (int k = 0; k < n; ++k) {
+      if (!put(characters[k])) return false;
     }
   }
   return true;
@@ -129,10 +116,8 @@ int Utf8Output::sync() { return convert_pending() && downstream_->pubsync() == 0
 
 bool Utf8Output::finish() {
   bool ok = convert_pending();
-  if (lead_ != 0) {
-    lead_ = 0;
-    ok = put(replacement_char) && ok;
-  }
+  char32_t cut_short = 0;
+  if (decoder_.finish(cut_short)) ok = put(cut_short) && ok;
   return downstream_->pubsync() == 0 && ok;
 }
 

@@ -14,6 +14,7 @@
 #include <streambuf>
 
 #include "console/platform.h"
+#include "encoding/cp932.h"
 
 namespace gt {
 
@@ -72,10 +73,9 @@ class FdOutput : public std::streambuf {
 // Converts code page 932 to UTF-8 on its way to another byte stream, so that the Japanese texts
 // are legible on a UTF-8 terminal; everything the program keeps stays code page 932.
 //
-// A lead byte waits for the next byte written, so a double-byte character written as two
-// separate bytes comes out as one character, also across a flush. A lead byte followed by a byte
-// that cannot be a trail byte becomes U+FFFD and the byte after it is converted on its own; an
-// unassigned double-byte code becomes one U+FFFD. Nothing is dropped or reordered.
+// Decoded as encoding/cp932.h's Cp932Decoder has it: a double-byte character written as two
+// separate bytes comes out as one character, also across a flush; a lead byte without its trail
+// byte and an unassigned pair are U+FFFD. Nothing is dropped or reordered.
 class Utf8Output : public std::streambuf {
  public:
   explicit Utf8Output(std::streambuf* downstream);
@@ -93,7 +93,7 @@ class Utf8Output : public std::streambuf {
   bool put(char32_t cp);
 
   std::streambuf* downstream_;
-  unsigned char lead_ = 0;  // a lead byte waiting for its trail byte, or 0
+  Cp932Decoder decoder_;
   char buffer_[stream_chunk];
 };
 

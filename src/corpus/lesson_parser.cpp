@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "corpus/lesson_encoding.h"
+#include "encoding/blanks.h"
 #include "encoding/cp932.h"
 
 namespace gt {
@@ -79,7 +80,7 @@ TextChar char_at(const Text& text, std::size_t at, std::size_t end) {
 }
 
 // The blanks of a row: ASCII ones, and the ideographic space an input method types.
-bool is_blank_char(char32_t cp) { return cp == ' ' || cp == '\t' || cp == U'\u3000'; }
+bool is_blank_char(char32_t cp) { return cp == ' ' || cp == '\t' || is_wide_blank(cp); }
 
 bool is_blank_line(const Text& text, const TextLine& line) {
   for (std::size_t k = line.begin; k < line.end;) {

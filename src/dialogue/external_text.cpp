@@ -12,53 +12,11 @@ namespace gt {
 
 namespace {
 
-// The name as typed, legible on the learner's terminal: each character in code page 932, as
-// every text goes out; a byte that is no character of the console's encoding, that code page 932
-// cannot hold or that is a control is written as \xNN, so that the fault line stays whole; a code
-// page 932 pair with no character is 〓, as on a miss line.
-void write_name(Console& con, const char* name) {
-  constexpr int geta = 0x81AC;  // 〓
-  const std::size_t n = std::strlen(name);
-  for (std::size_t k = 0; k < n;) {
-    const auto b = static_cast<unsigned char>(name[k]);
-    std::size_t length = 1;
-    int code = -1;  // the character in code page 932
-    if (b >= 0x20 && b < 0x7F) {
-      code = b;
-    } else if (b >= 0x80 && con.encoding() == ConsoleEncoding::utf8) {
-      const Utf8Char c = next_utf8(name + k, n - k);
-      if (c.length > 0) {
-        length = static_cast<std::size_t>(c.length);
-        code = encode_cp932(c.cp);
-      }
-    } else if (b >= 0x80 && cp932_length(name + k, n - k) == 2) {
-      length = 2;
-      code = b << 8 | static_cast<unsigned char>(name[k + 1]);
-    } else if (is_lead_byte(b) && n - k >= 2 &&
-               is_trail_byte(static_cast<unsigned char>(name[k + 1]))) {
-      length = 2;  // what a Windows console gives for a character code page 932 cannot hold
-      code = geta;
-    } else if (b >= 0xA1 && b <= 0xDF) {
-      code = b;
-    }
-    const bool shown =
-        code >= 0x100 || (code >= 0x20 && code < 0x7F) || (code >= 0xA1 && code <= 0xDF);
-    if (!shown) {
-      for (std::size_t i = 0; i < length; ++i)
-        write_escaped(con, static_cast<unsigned char>(name[k + i]));
-    } else {
-      if (code >= 0x100) write_char(con, static_cast<char>(code >> 8));
-      write_char(con, static_cast<char>(code & 0xFF));
-    }
-    k += length;
-  }
-}
-
 void report(Console& con, LessonLoader& loader, const LessonResult& result) {
   // A name the program does not take is not repeated: it is the fault.
   if (result.fault != LessonFault::name_too_long && result.fault != LessonFault::nul_in_name) {
     write_text(con, texts::file_open.c_str());
-    write_name(con, loader.name);
+    write_typed_name(con, loader.name);
     write_text(con, texts::file_close.c_str());
     if (result.line > 0) {
       write_text(con, texts::line_open.c_str());
@@ -72,8 +30,8 @@ void report(Console& con, LessonLoader& loader, const LessonResult& result) {
 }
 
 // The name as the learner meant it: one pair of quotes around it dropped (a name dragged into a
-// terminal or copied from a file manager comes quoted), and on POSIX the backslash before a blank
-// that macOS Terminal writes for a dragged name.
+// terminal or copied from a file manager comes quoted), and where the platform's terminals write a
+// dragged name so (platform.h), the backslash before a blank.
 void unquote(char* name, ConsoleEncoding encoding) {
   std::size_t n = std::strlen(name);
   if (n >= 2 && (name[0] == '"' || name[0] == '\'') && name[n - 1] == name[0]) {
@@ -81,7 +39,7 @@ void unquote(char* name, ConsoleEncoding encoding) {
     n -= 2;
     name[n] = '\0';
   }
-#ifndef _WIN32
+  if (!platform::backslash_escapes_blank) return;
   std::size_t out = 0;
   for (std::size_t k = 0; k < n; ++k) {
     const auto b = static_cast<unsigned char>(name[k]);
@@ -94,9 +52,6 @@ void unquote(char* name, ConsoleEncoding encoding) {
     name[out++] = name[k];
   }
   name[out] = '\0';
-#else
-  (void)encoding;  // Windows names hold backslashes as separators, never as escapes
-#endif
 }
 
 // Whether a name is all decimal digits, as a lesson's number in the list is.

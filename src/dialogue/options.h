@@ -24,8 +24,9 @@ struct Options {
   const char* argument = nullptr;
 };
 
-// Reads the arguments after the program's name. Stops at the first fault. --help and --version
-// win over the other options, whatever their order, but not over a fault met before them.
+// Reads the arguments after the program's name. Stops at the first fault, which wins over --help
+// and --version wherever they stand (--help --bogus is a fault); without one, --help and then
+// --version win over the other options, whatever their order.
 Options parse_options(int argc, const char* const* argv);
 
 }  // namespace gt

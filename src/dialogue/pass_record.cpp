@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 
+#include "console/platform.h"
 #include "corpus/catalogue.h"
 #include "dialogue/texts.h"
 #include "encoding/cp932.h"
@@ -39,44 +40,25 @@ struct Line {
     while (count > 0) put(reversed[--count]);
   }
   void escaped(unsigned char b) { put(escaped_byte(b).text); }
-  // A character of the name in UTF-8: tabs and line ends as blanks, other controls and bytes
-  // that are no character as \xNN, so that the line stays one line of UTF-8 text.
-  void name_character(char32_t cp) {
-    if (cp == '\t' || cp == '\n' || cp == '\r') {
-      put(' ');
-    } else if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) {
-      escaped(static_cast<unsigned char>(cp));
-    } else {
-      char utf8[4];
-      const int length = put_utf8(cp, utf8);
-      for (int k = 0; k < length; ++k) put(utf8[k]);
-    }
-  }
+  // A name in UTF-8, as console.h's next_name_char reads it: tabs and line ends as blanks, so
+  // that the line stays one line of tab-separated fields, and what is no character or a control
+  // as \xNN a byte. Its first max_name_bytes bytes at the most: a longer name is refused anyway.
   void name(const char* text, ConsoleEncoding encoding) {
-    const std::size_t length = std::strlen(text);
+    std::size_t length = std::strlen(text);
+    if (length > static_cast<std::size_t>(platform::max_name_bytes))
+      length = platform::max_name_bytes;
     for (std::size_t k = 0; k < length;) {
-      const auto b = static_cast<unsigned char>(text[k]);
-      if (encoding == ConsoleEncoding::utf8) {
-        const Utf8Char c = next_utf8(text + k, length - k);
-        if (c.length == 0) {
-          escaped(b);
-          ++k;
-        } else {
-          name_character(c.cp);
-          k += static_cast<std::size_t>(c.length);
-        }
-      } else if (cp932_length(text + k, length - k) == 2) {
-        name_character(decode_double(b, static_cast<unsigned char>(text[k + 1])));
-        k += 2;
+      const NameChar c = next_name_char(text + k, length - k, encoding);
+      if (c.cp == '\t' || c.cp == '\n' || c.cp == '\r') {
+        put(' ');
+      } else if (!c.shown || c.cp == 0) {  // a code page 932 pair with no character too
+        for (int i = 0; i < c.length; ++i) escaped(static_cast<unsigned char>(text[k + i]));
       } else {
-        const char32_t cp = decode_single(b);
-        if (cp == 0 || (cp >= 0xE000 && cp <= 0xF8FF)) {  // a lead byte alone, or no character
-          escaped(b);
-        } else {
-          name_character(cp);
-        }
-        ++k;
+        char utf8[4];
+        const int n = put_utf8(c.cp, utf8);
+        for (int i = 0; i < n; ++i) put(utf8[i]);
       }
+      k += static_cast<std::size_t>(c.length);
     }
   }
 };

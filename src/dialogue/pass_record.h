@@ -9,16 +9,16 @@
 namespace gt {
 
 struct PassRecord {
-  char mode;          // the input mode as answered
-  int category;       // the category index
-  bool missed_only;   // a pass over the sentences missed in the pass before
-  int sentences;      // walked in this pass
-  int romaji_misses;  // of this pass, not the running totals
-  int english_misses;
-  int keys;            // keystrokes taken: typed blanks the text holds included
-  bool timed;          // keys were timed as they were pressed (live practice)
-  long long first_ms;  // when the first key of the pass came, -1 for none
-  long long last_ms;   // and the last
+  char mode = '\0';          // the input mode as answered
+  int category = 0;          // the category index
+  bool missed_only = false;  // a pass over the sentences missed in the pass before
+  int sentences = 0;         // walked in this pass
+  int romaji_misses = 0;     // of this pass, not the running totals
+  int english_misses = 0;
+  int keys = 0;             // keystrokes taken: typed blanks the text holds included
+  bool timed = false;       // keys were timed as they were pressed (live practice)
+  long long first_ms = -1;  // when the first key of the pass came, -1 for none
+  long long last_ms = -1;   // and the last
 };
 
 // Whether a key was typed in the pass: taken or missed.
@@ -36,13 +36,14 @@ void write_figures(Console& con, const PassRecord& pass);
 // The log's first line, UTF-8, with its line end.
 extern const char log_header[];
 
-// The most bytes a log line takes: its fields, and a lesson's name of up to 4095 bytes with each
-// byte shown as \xNN at the worst.
+// The most bytes a log line takes: its fields, and the first max_name_bytes bytes of a lesson's
+// name (all a name the program takes may have), four bytes a byte at the worst (\xNN).
 inline constexpr std::size_t max_log_line = 256 + 4 * platform::max_name_bytes;
 
 // One log line, UTF-8, tab-separated, with its line end: the date and time with its offset from
 // UTC, the input mode, the category key (for a lesson file `i` and the name as typed, tabs and
-// line ends in it as blanks), whole or missed, the sentences, the romaji and English misses, the
+// line ends in it as blanks, bytes that are no character and controls as \xNN, the name cut
+// after max_name_bytes bytes), whole or missed, the sentences, the romaji and English misses, the
 // keys, then the seconds and keys per minute (empty unless timed) and the accuracy in percent
 // (empty when nothing was typed). `name_encoding` is the encoding the name was typed in. Writes
 // at most `capacity` bytes (max_log_line holds any line) and gives how many.

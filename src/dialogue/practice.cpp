@@ -39,7 +39,7 @@ void shuffle(Order& order, unsigned long long& state) {
 bool read_answer(Console& con, char& answer, bool any_key = false) {
   if (!con.live()) return read_nonblank(con, answer);
   Keystroke key;
-  if (!(any_key ? read_key(con, key) : read_keystroke(con, key))) return false;
+  if (!(any_key ? read_key(con, key) : read_nonblank_key(con, key))) return false;
   if (key.bytes[0] != '\n') write_keystroke(con, key);
   write_char(con, '\n');
   answer = answer_of(key);
@@ -53,6 +53,7 @@ struct Run {
   const PracticeSettings& settings;
   unsigned long long random_state;
   MissCounts misses;
+  char log_line[max_log_line];  // the log's line of the pass just ended
 };
 
 // The walk over the sentences of an order: each Japanese row, then its drill. Gives the rows in
@@ -100,12 +101,11 @@ static_assert(max_log_line <= max_journal_line);
 // console's UTF-16), otherwise as typed, in the console's encoding.
 void log_pass(Run& run, const PassRecord& pass) {
   if (run.settings.log == nullptr) return;
-  static char line[max_log_line];
   const bool utf8_name = run.loader.name_in_utf8[0] != '\0';
   const std::size_t n = format_log_line(
       pass, run.settings.clock(), utf8_name ? run.loader.name_in_utf8 : run.loader.name,
-      utf8_name ? ConsoleEncoding::utf8 : run.con.encoding(), line, sizeof line);
-  run.settings.log->append(line, n);
+      utf8_name ? ConsoleEncoding::utf8 : run.con.encoding(), run.log_line, sizeof run.log_line);
+  run.settings.log->append(run.log_line, n);
 }
 
 // One practice pass, and the passes over its missed sentences that the learner asks for.
@@ -140,7 +140,8 @@ PassEnd practice_pass(Run& run) {
   bool missed_only = false;
   for (;;) {
     if (run.settings.shuffle) shuffle(order, run.random_state);
-    PassRecord pass{mode, category, missed_only, 0, 0, 0, 0, con.live(), -1, -1};
+    PassRecord pass{
+        .mode = mode, .category = category, .missed_only = missed_only, .timed = con.live()};
     Order missed;
     if (con.live() && order.count > 0) write_grammar_point(con, run.lessons, category);
     if (!walk(run, mode, category, order, pass, missed)) return PassEnd::input_ended;
@@ -174,7 +175,7 @@ int category_index(char key) {
 
 MissCounts run_program(Console& con, Lessons& lessons, LessonLoader& loader,
                        const PracticeSettings& settings) {
-  Run run{con, lessons, loader, settings, settings.seed, {}};
+  Run run{con, lessons, loader, settings, settings.seed, {}, {}};
   startup_copy(lessons);
   PassEnd end = PassEnd::again;
   while (end == PassEnd::again) end = practice_pass(run);

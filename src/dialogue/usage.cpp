@@ -2,9 +2,8 @@
 
 #include <cstring>
 
-#include "console/platform.h"
+#include "console/error_text.h"
 #include "encoding/cp932.h"
-#include "encoding/shown_name.h"
 
 namespace gt {
 
@@ -37,29 +36,13 @@ constexpr char version[] =
     "\nCopyright (c) 2026 The grammar-typing developers"
     "\nMIT License: free to use, copy, change and share, with no warranty.\n";
 
-// Standard error's texts: UTF-8 where the console is UTF-8, code page 932 where it shows that.
-struct ErrorText {
-  const char8_t* utf8;
-  Cp932Text<128> cp932;
-};
-
-#define GT_ERROR_TEXT(text) \
-  ErrorText { text, cp932<128>(text) }
-
-constexpr ErrorText unknown_option = GT_ERROR_TEXT(u8"知らないオプションです (unknown option): ");
-constexpr ErrorText missing_argument =
-    GT_ERROR_TEXT(u8"ファイル名がありません (missing file name): ");
-constexpr ErrorText unexpected_argument =
-    GT_ERROR_TEXT(u8"このオプションは値を取りません (takes no value): ");
-constexpr ErrorText extra_argument = GT_ERROR_TEXT(u8"余分な引数です (unexpected argument): ");
-constexpr ErrorText see_help =
-    GT_ERROR_TEXT(u8"使い方は grammar-typing --help で見られます (see grammar-typing --help).\n");
-
-#undef GT_ERROR_TEXT
-
-const char* in_console_encoding(const ErrorText& text) {
-  return GT_OUTPUT_UTF8 ? reinterpret_cast<const char*>(text.utf8) : text.cp932.c_str();
-}
+constexpr auto unknown_option = error_text(u8"知らないオプションです (unknown option): ");
+constexpr auto missing_argument = error_text(u8"ファイル名がありません (missing file name): ");
+constexpr auto unexpected_argument =
+    error_text(u8"このオプションは値を取りません (takes no value): ");
+constexpr auto extra_argument = error_text(u8"余分な引数です (unexpected argument): ");
+constexpr auto see_help =
+    error_text(u8"使い方は grammar-typing --help で見られます (see grammar-typing --help).\n");
 
 }  // namespace
 
@@ -67,36 +50,33 @@ const char* usage_text() { return usage.c_str(); }
 
 const char* version_text() { return version; }
 
-const char* usage_fault(const Options& options) {
-  static char message[1024];
+const char* usage_fault(const Options& options, char (&message)[usage_fault_bytes]) {
   std::size_t n = 0;
   auto put = [&](const char* text) {
-    for (; *text != '\0' && n + 1 < sizeof message; ++text) message[n++] = *text;
+    for (; *text != '\0' && n + 1 < usage_fault_bytes; ++text) message[n++] = *text;
   };
   put("grammar-typing: ");
   switch (options.fault) {
     case Options::Fault::unknown_option:
     case Options::Fault::none:
-      put(in_console_encoding(unknown_option));
+      put(unknown_option.c_str());
       break;
     case Options::Fault::missing_argument:
-      put(in_console_encoding(missing_argument));
+      put(missing_argument.c_str());
       break;
     case Options::Fault::unexpected_argument:
-      put(in_console_encoding(unexpected_argument));
+      put(unexpected_argument.c_str());
       break;
     case Options::Fault::extra_argument:
-      put(in_console_encoding(extra_argument));
+      put(extra_argument.c_str());
       break;
   }
-  // The argument as the terminal can show it (a byte that is no printable character as \xNN);
-  // room is kept for the line end and the second line.
-  const TextEncoding shown_in = GT_OUTPUT_UTF8 ? TextEncoding::utf8 : TextEncoding::cp932;
-  const TextEncoding given_in = platform::arguments_in_utf8 ? TextEncoding::utf8 : shown_in;
-  n += shown_name(options.argument != nullptr ? options.argument : "", given_in, shown_in,
-                  message + n, sizeof message - 256 - n);
+  // Room is kept for the line end and the second line.
+  const std::size_t argument_room = usage_fault_bytes - 256;
+  n += name_for_error(options.argument != nullptr ? options.argument : "", message + n,
+                      argument_room - n);
   put("\n");
-  put(in_console_encoding(see_help));
+  put(see_help.c_str());
   message[n] = '\0';
   return message;
 }

@@ -36,11 +36,9 @@ class Target {
   // Where the rest of the row starts: never at a blank.
   const char* rest() const { return romaji_ ? matcher_.rest() : at_; }
 
-  // The last unit of a romaji row is typed in a spelling that a longer one begins with (a single
-  // n): the next byte decides.
-  bool last_unit_waiting() const { return romaji_ && matcher_.final_unit_waiting(); }
-  bool goes_on_with(int next) const { return matcher_.goes_on_with(next); }
-  void accept_last_unit() { matcher_.accept_final_unit(); }
+  // Whether the row is typed to its end before the key next (a byte, or end_of_input): a romaji
+  // row may end on a single n that the key after it decides (RomajiMatcher::ends_before).
+  bool ends_before(int next) { return romaji_ ? matcher_.ends_before(next) : complete(); }
 
  private:
   bool romaji_;
@@ -62,18 +60,34 @@ void report_miss(Console& con, const Keystroke& key, const char* rest, int& coun
   add_miss(counter);
 }
 
+enum class NextKey { key, row_ended, input_ended };
+
+// The byte a key is to the matcher: its first, or a blank for U+3000, which is one.
+int byte_of(const Keystroke& key) {
+  if (key.kind != KeyKind::single && is_blank_key(key)) return ' ';
+  return static_cast<unsigned char>(key.bytes[0]);
+}
+
+// Takes the next key typed for the row, a blank included, unless the row ends before it: a last
+// single n is ん before a key that does not go on with it, Enter among them, or at the end of the
+// input, and that key stays waiting for whatever reads next, as an input method has it.
+NextKey next_key(Console& con, Target& target, Keystroke& key) {
+  const bool typed = wait_for_key(con, key);
+  if (target.ends_before(typed ? byte_of(key) : end_of_input)) return NextKey::row_ended;
+  if (!typed) return NextKey::input_ended;
+  con.take(key.length);
+  return NextKey::key;
+}
+
 // A row typed a line at a time: the console's own line editing shows what is typed.
 bool drill_lines(Console& con, Target& target, int& counter, KeyTally& tally) {
   bool hinted = false;
   while (!target.complete()) {
-    // A last single n is ん unless another n or ' is waiting on the line (blanks are passed over
-    // here as everywhere in a row), as an input method turns it into ん at Enter.
-    if (target.last_unit_waiting() && !target.goes_on_with(next_after_blanks(con))) {
-      target.accept_last_unit();
-      break;
-    }
     Keystroke key;
-    if (!read_keystroke(con, key)) return false;
+    const NextKey next = next_key(con, target, key);
+    if (next == NextKey::row_ended) break;
+    if (next == NextKey::input_ended) return false;
+    if (is_blank_key(key)) continue;
     if (key.kind == KeyKind::single && target.feed(key.bytes[0])) {
       ++tally.keys;
     } else {
@@ -129,9 +143,6 @@ bool holds_blank_here(const Echo& echo, const char* rest) {
 bool drill_live(Console& con, const char* row, Target& target, int& counter, KeyTally& tally) {
   KeyInput& keys = *con.key_input();
   Echo echo{con, row};
-  bool row_has_blank = false;
-  for (const char* p = row; *p != '\0'; ++p)
-    row_has_blank |= is_blank(static_cast<unsigned char>(*p));
   bool hinted = false;
   auto timed = [&] {
     const long long now = keys.now_ms();
@@ -139,14 +150,10 @@ bool drill_live(Console& con, const char* row, Target& target, int& counter, Key
     tally.last_ms = now;
   };
   while (!target.complete()) {
-    // A last single n is ん unless the next key goes on with it; that key, Enter included,
-    // otherwise belongs to the next read.
-    if (target.last_unit_waiting() && !target.goes_on_with(next_after_blanks(con))) {
-      target.accept_last_unit();
-      break;
-    }
     Keystroke key;
-    if (!read_key(con, key)) return false;
+    const NextKey next = next_key(con, target, key);
+    if (next == NextKey::row_ended) break;
+    if (next == NextKey::input_ended) return false;
     if (takes_back(key)) continue;
     if (is_blank_key(key)) {
       if (!holds_blank_here(echo, target.rest())) continue;  // Enter, or a blank the row lacks
@@ -156,10 +163,9 @@ bool drill_live(Console& con, const char* row, Target& target, int& counter, Key
       continue;
     }
     timed();
-    // Where the key lands, for the blanks before it; a row without blanks has none to echo.
-    const char* before = row_has_blank ? target.rest() : nullptr;
+    const char* before = target.rest();  // where the key lands, for the blanks before it
     if (key.kind == KeyKind::single && target.feed(key.bytes[0])) {
-      if (before != nullptr) echo.blanks_up_to(before);
+      echo.blanks_up_to(before);
       echo.key(key.bytes[0]);
       ++tally.keys;
     } else {

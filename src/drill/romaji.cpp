@@ -24,7 +24,8 @@ bool is_consonant(unsigned char b) { return b >= 'a' && b <= 'z' && !is_vowel(b)
 // The apostrophe is no mark: after an n it spells ん (n').
 bool is_mark(unsigned char b) { return b > 0x20 && b < 0x7F && !is_letter(b) && b != '\''; }
 // What may follow a single n that an input method turns into ん: the key then begins the next
-// kana. Before a vowel, y or n the n begins a kana of its own (na, nya, nn).
+// kana. Before a vowel, y or n the n begins a kana of its own (na, nya, nn). (How a typed single n
+// is decided: RomajiMatcher::stands_before, below.)
 bool ends_single_n(unsigned char b) {
   return (is_consonant(b) && b != 'n' && b != 'y') || is_mark(b);
 }
@@ -47,28 +48,14 @@ int begins_with(const char* p, int left, const char* s) {
 // ---- What the table says, read once ---------------------------------------------------------
 // A pair (きゃ, ティ) is also typed as its two kana one after the other (kixya, texi), which have
 // lines of their own; the lines are found by name, katakana and hiragana naming the same kana.
-// ん and っ have rules of their own. And reading a row looks only at the spellings that the byte
-// at hand begins, not at the whole table. The table is a constant, but its names are UTF-8 and
-// its lines are in kana order, so this is worked out once, at the first row.
-
-// One spelling of the table: table[line].spellings[index]; line -1 for none.
-struct SpellingRef {
-  short line = -1;
-  short index = 0;
-};
+// ん and っ have rules of their own. The table is a constant, but its names are UTF-8, so this
+// is worked out once, at the first row.
 
 struct TableLayout {
   int syllabic_n = -1;                // the line of ん
   int small_tsu = -1;                 // the line of っ
   short first_half[table_size] = {};  // for a pair, the lines of its two kana; -1 for one kana
   short second_half[table_size] = {};
-  // Each kana's pairs, in table order: first_pair[kana], then next_pair[pair] until -1.
-  short first_pair[table_size] = {};
-  short next_pair[table_size] = {};
-  // The spellings that begin with each byte, in table order: first_spelling[byte], then
-  // next_spelling[line][index] until line -1.
-  SpellingRef first_spelling[256];
-  SpellingRef next_spelling[table_size][max_kana_spellings];
 };
 
 // The first two kana of a name as hiragana code points, and how many kana it has (3 for more).
@@ -90,8 +77,8 @@ KanaName read_name(const char8_t* name) {
   return out;
 }
 
-// The line of a single kana, or -1.
-short line_of(const KanaName (&names)[table_size], char32_t kana) {
+// The table's line of a single kana, or -1.
+short line_of_kana(const KanaName (&names)[table_size], char32_t kana) {
   for (int k = 0; k < table_size; ++k) {
     if (names[k].count == 1 && names[k].kana[0] == kana) return static_cast<short>(k);
   }
@@ -102,27 +89,15 @@ TableLayout read_layout() {
   KanaName names[table_size];
   for (int k = 0; k < table_size; ++k) names[k] = read_name(table[k].kana);
   TableLayout layout;
-  layout.syllabic_n = line_of(names, U'ん');
-  layout.small_tsu = line_of(names, U'っ');
-  // The lists are made back to front, so that they run in table order; each link points further
-  // down the table, so every list ends.
-  for (short& pair : layout.first_pair) pair = -1;
-  for (int k = table_size - 1; k >= 0; --k) {
-    const short first = names[k].count == 2 ? line_of(names, names[k].kana[0]) : -1;
-    const short second = names[k].count == 2 ? line_of(names, names[k].kana[1]) : -1;
+  layout.syllabic_n = line_of_kana(names, U'ん');
+  layout.small_tsu = line_of_kana(names, U'っ');
+  for (int k = 0; k < table_size; ++k) {
+    const short first = names[k].count == 2 ? line_of_kana(names, names[k].kana[0]) : -1;
+    const short second = names[k].count == 2 ? line_of_kana(names, names[k].kana[1]) : -1;
     // A pair whose kana have no lines of their own is typed by its own spellings only.
     const bool pair = first >= 0 && second >= 0;
     layout.first_half[k] = pair ? first : -1;
     layout.second_half[k] = pair ? second : -1;
-    layout.next_pair[k] = pair ? layout.first_pair[first] : -1;
-    if (pair) layout.first_pair[first] = static_cast<short>(k);
-    for (int i = max_kana_spellings - 1; i >= 0; --i) {
-      const char* s = table[k].spellings[i];
-      if (s == nullptr || s[0] == '\0') continue;
-      SpellingRef& first_of_byte = layout.first_spelling[static_cast<unsigned char>(s[0])];
-      layout.next_spelling[k][i] = first_of_byte;
-      first_of_byte = {static_cast<short>(k), static_cast<short>(i)};
-    }
   }
   return layout;
 }
@@ -148,24 +123,27 @@ void keep_longest(KanaMatch& best, int k, int length) {
 }
 
 // The longest spelling in the table that the `left` bytes at p begin with, a pair's two kana
-// among them, and the lines it spells. After っ neither ん nor another っ may follow.
+// among them, and the lines it spells: every line of the table is tried. After っ neither ん nor
+// another っ may follow.
 KanaMatch longest_kana(const char* p, int left, bool after_small_tsu) {
   const TableLayout& lines = layout();
   KanaMatch best{0, {-1, -1}};
-  if (left <= 0) return best;
-  for (SpellingRef at = lines.first_spelling[static_cast<unsigned char>(p[0])]; at.line >= 0;
-       at = lines.next_spelling[at.line][at.index]) {
-    const int k = at.line;
+  for (int k = 0; k < table_size; ++k) {
     if (after_small_tsu && (k == lines.syllabic_n || k == lines.small_tsu)) continue;
-    const int n = begins_with(p, left, table[k].spellings[at.index]);
-    if (n == 0) continue;
-    keep_longest(best, k, n);
-    for (int pair = lines.first_pair[k]; pair >= 0; pair = lines.next_pair[pair]) {
-      for (const char* second : table[lines.second_half[pair]].spellings) {
+    for (const char* s : table[k].spellings) {
+      if (s == nullptr) break;
+      const int n = begins_with(p, left, s);
+      if (n > 0) keep_longest(best, k, n);
+    }
+    if (lines.first_half[k] < 0) continue;
+    for (const char* first : table[lines.first_half[k]].spellings) {
+      if (first == nullptr) break;
+      const int n = begins_with(p, left, first);
+      if (n == 0) continue;
+      for (const char* second : table[lines.second_half[k]].spellings) {
         if (second == nullptr) break;
-        if (n >= left || second[0] != p[n]) continue;  // most rows write a pair as one syllable
         const int m = begins_with(p + n, left - n, second);
-        if (m > 0) keep_longest(best, pair, n + m);
+        if (m > 0) keep_longest(best, k, n + m);
       }
     }
   }
@@ -245,7 +223,7 @@ struct SpellingList {
     RomajiSpelling& next = count < capacity ? out[count] : beyond_capacity;
     if (!join(next, a, b)) return;
     for (int i = 0; i < count && i < capacity; ++i) {
-      if (out[i].text[0] == next.text[0] && std::strcmp(out[i].text, next.text) == 0) return;
+      if (std::strcmp(out[i].text, next.text) == 0) return;
     }
     ++count;
   }
@@ -339,24 +317,10 @@ bool RomajiMatcher::feed(char typed) {
   // A NUL ends every spelling, so it goes on with none; nor may the typed bytes outgrow typed_.
   if (complete() || typed == '\0') return false;
   if (typed_length_ + 1 >= static_cast<int>(sizeof typed_)) return false;
-
-  // What is typed may be a whole spelling that a longer one begins with (a single n, before nn
-  // and n'): this key decides. The row's own spelling goes first and the next unit's first byte
-  // second, so that the row as shown always types; a key that goes on with no longer spelling
-  // leaves the unit, as an input method does.
-  const RomajiUnit& unit = parsed_.units[current_];
-  const bool on_own_spelling = typed_follows_own_spelling() &&
-                               typed_length_ < unit.end - unit.begin &&
-                               row_[unit.begin + typed_length_] == typed;
-  const bool single_n =
-      unit.kind == RomajiUnitKind::syllabic_n && typed_length_ == 1 && typed_[0] == 'n';
-  const bool stands = !single_n || ends_single_n(static_cast<unsigned char>(typed));
-  if (typed_is_whole_ && !on_own_spelling && stands && current_ + 1 < parsed_.count) {
-    const bool begins_next_unit = row_[parsed_.units[current_ + 1].begin] == typed;
-    if (begins_next_unit || !goes_on_with(static_cast<unsigned char>(typed))) {
-      start_unit(current_ + 1);
-      return feed(typed);  // the next unit has nothing typed, so this goes no deeper
-    }
+  const auto key = static_cast<unsigned char>(typed);
+  if (current_ + 1 < parsed_.count && stands_before(key)) {
+    start_unit(current_ + 1);
+    return feed(typed);  // the next unit has nothing typed, so this goes no deeper
   }
 
   // The candidates that go on with the key stay; none is a miss, which leaves them as they were.
@@ -381,16 +345,49 @@ bool RomajiMatcher::feed(char typed) {
   return true;
 }
 
+// ---- ん typed as a single n ------------------------------------------------------------------
+// What is typed of a unit may be a whole spelling that a longer one begins with (a single n,
+// before nn and n'): the key after it decides, and the rule is all here. The row's own spelling
+// goes first and the next unit's first byte second, so that the row as shown always types; a key
+// that goes on with no longer spelling leaves the unit, as an input method does. Within a row a
+// single n stands for ん only before a consonant other than n and y, or a mark (ends_single_n, the
+// rule read_unit reads a row's own single n by); at the row's end, where nothing in the row
+// decides, before whatever does not go on with it, as an input method turns a last n into ん at
+// Enter.
+
+bool RomajiMatcher::ends_before(int next) {
+  if (complete()) return true;
+  // Blanks between the n and the key that decides are passed over, as everywhere in a row; a
+  // line feed is Enter, which decides.
+  const bool blank =
+      next >= 0 && next <= 0xFF && next != '\n' && is_blank(static_cast<unsigned char>(next));
+  if (current_ + 1 < parsed_.count || blank || !stands_before(next)) return false;
+  start_unit(current_ + 1);
+  return true;
+}
+
+bool RomajiMatcher::stands_before(int next) const {
+  if (!typed_is_whole_) return false;
+  const RomajiUnit& unit = parsed_.units[current_];
+  const bool on_own_spelling = typed_follows_own_spelling() &&
+                               typed_length_ < unit.end - unit.begin &&
+                               static_cast<unsigned char>(row_[unit.begin + typed_length_]) == next;
+  if (on_own_spelling) return false;
+  if (current_ + 1 == parsed_.count) return !goes_on_with(next);
+  const bool single_n =
+      unit.kind == RomajiUnitKind::syllabic_n && typed_length_ == 1 && typed_[0] == 'n';
+  if (single_n && !ends_single_n(static_cast<unsigned char>(next))) return false;
+  const bool begins_next_unit =
+      static_cast<unsigned char>(row_[parsed_.units[current_ + 1].begin]) == next;
+  return begins_next_unit || !goes_on_with(next);
+}
+
 bool RomajiMatcher::goes_on_with(int next) const {
-  if (complete() || next <= 0 || next > 0xFF) return false;
+  if (next <= 0 || next > 0xFF) return false;
   for (int i = 0; i < candidate_count_; ++i) {
     if (static_cast<unsigned char>(candidates_[i].text[typed_length_]) == next) return true;
   }
   return false;
-}
-
-void RomajiMatcher::accept_final_unit() {
-  if (final_unit_waiting()) start_unit(current_ + 1);
 }
 
 const char* RomajiMatcher::rest() const {

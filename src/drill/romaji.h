@@ -72,7 +72,8 @@ int unit_spellings(const char* row, const RomajiUnit& unit, RomajiSpelling* out,
 // it goes on in the unit while it follows the row's own spelling, or goes on with a longer
 // spelling and is not the next unit's first byte in the row; otherwise the unit is complete and
 // the key begins the next unit. A single n stands only before a consonant other than n and y, or
-// a mark. So the row's own text, typed as shown, never misses.
+// a mark; at the row's end, before anything but n and '. So the row's own text, typed as shown,
+// never misses.
 class RomajiMatcher {
  public:
   // Reads the row, which must outlive the matcher (it is kept by pointer).
@@ -88,17 +89,14 @@ class RomajiMatcher {
   // Every unit is matched.
   bool complete() const { return current_ >= parsed_.count; }
 
-  // Only the last unit is left, and what is typed of it is a spelling that a longer one begins
-  // with (a single n for ん): nothing follows in the row to decide it, so the caller does.
-  bool final_unit_waiting() const { return current_ == parsed_.count - 1 && typed_is_whole_; }
-
-  // Whether the byte next (0-255; anything else is none) goes on with a longer spelling of what
-  // is typed of the current unit: an n or ' after a single n.
-  bool goes_on_with(int next) const;
-
-  // Completes a waiting last unit, as an input method turns a last n into ん at Enter. Does
-  // nothing unless final_unit_waiting().
-  void accept_final_unit();
+  // Whether the row is typed to its end before `next`, the key typed after what is typed so far
+  // (a byte 0-255, a line feed for Enter; any other value when nothing more comes, as at the end
+  // of the input), which then belongs to whatever is read after the row. True once complete();
+  // and when all that is left is a last unit typed in a spelling that a longer one begins with (a
+  // single n for ん), which nothing after it in the row can decide, it is complete unless next
+  // goes on with it (n or ' after a single n), as an input method turns a last n into ん at Enter.
+  // A blank that is no line feed decides nothing.
+  bool ends_before(int next);
 
   // Where the rest of the row to show after a miss starts: right after the bytes typed of the
   // current unit while they follow the row's own spelling, the unit's beginning while they follow
@@ -109,6 +107,10 @@ class RomajiMatcher {
  private:
   void start_unit(int unit);
   bool typed_follows_own_spelling() const;
+  // What is typed of the current unit, a whole spelling, stands for the unit before the key next.
+  bool stands_before(int next) const;
+  // The key next (0-255; anything else is none) goes on with a longer spelling of what is typed.
+  bool goes_on_with(int next) const;
 
   const char* row_;
   RomajiRow parsed_;

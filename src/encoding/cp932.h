@@ -39,6 +39,47 @@ constexpr char32_t decode_double(unsigned char lead, unsigned char trail) {
   return cp932_double_table[row * cp932_trail_count + (trail - 0x40)];
 }
 
+// Code page 932 decoded a byte at a time, as an output stream meets it: where standard output is
+// converted for a UTF-8 terminal, and where a Windows console is written in UTF-16. Nothing is
+// dropped or reordered.
+class Cp932Decoder {
+ public:
+  // Writes the characters the byte b completes to out and gives how many, 0 to 2. A lead byte
+  // waits for the next byte, which may come with a later call (a flush can fall between the two
+  // bytes of a character). A lead byte followed by a byte that cannot be a trail byte is U+FFFD,
+  // and that byte is decoded on its own; an unassigned pair is one U+FFFD.
+  constexpr int feed(unsigned char b, char32_t (&out)[2]) {
+    int n = 0;
+    if (lead_ != 0) {
+      const unsigned char lead = lead_;
+      lead_ = 0;
+      if (is_trail_byte(b)) {
+        const char32_t cp = decode_double(lead, b);
+        out[0] = cp != 0 ? cp : replacement_char;
+        return 1;
+      }
+      out[n++] = replacement_char;
+    }
+    if (is_lead_byte(b)) {
+      lead_ = b;
+    } else {
+      out[n++] = decode_single(b);
+    }
+    return n;
+  }
+
+  // The end of the output: true, with U+FFFD in out, when a lead byte was still waiting.
+  constexpr bool finish(char32_t& out) {
+    if (lead_ == 0) return false;
+    lead_ = 0;
+    out = replacement_char;
+    return true;
+  }
+
+ private:
+  unsigned char lead_ = 0;  // a lead byte waiting for its trail byte, or 0
+};
+
 // The length of the code page 932 character at p, which has n bytes left: 1 for a byte that is no
 // lead byte, 2 for a lead byte and a trail byte to which code page 932 assigns a character, 0 for
 // a lead byte without one.
@@ -208,6 +249,9 @@ constexpr bool cp932_to_utf16(const char* text, char16_t* out, std::size_t cap) 
   return true;
 }
 
+// A control character: C0, DEL or C1. A terminal acts on it rather than showing it.
+constexpr bool is_control(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
+
 // How a byte that is no character, or a control, is shown wherever the program writes one: \xNN,
 // two uppercase hexadecimal digits, as a NUL-terminated text.
 struct EscapedByte {
@@ -236,5 +280,9 @@ consteval auto cp932(const char8_t (&utf8)[N]) {
   if (r.status != Utf8Status::ok) throw "text that code page 932 cannot hold";
   return text;
 }
+
+// 〓 (geta), shown for a character the program cannot show: a character typed that code page 932
+// cannot hold, or a code page 932 pair that has no character assigned.
+inline constexpr auto geta = cp932(u8"〓");
 
 }  // namespace gt
