@@ -324,8 +324,8 @@ TEST(Names, FromTheCommandLineForStandardError) {
   };
   std::vector<Case> cases;
   if (platform::arguments_in_utf8 && build_console_encoding == ConsoleEncoding::cp932) {
-    cases = {{"Japanese, and é that code page 932 cannot hold", "\xE8\xA8\x98\xE9\x8C\xB2 Jos\xC3\xA9",
-              test::sjis(u8"記録 Jos〓")},
+    cases = {{"Japanese, and é that code page 932 cannot hold",
+              "\xE8\xA8\x98\xE9\x8C\xB2 Jos\xC3\xA9", test::sjis(u8"記録 Jos〓")},
              {"controls, C1, bytes of no character", "a\x1b[2J\xC2\x9B\xFF\xE3\x81",
               "a\\x1B[2J\\xC2\\x9B\\xFF\\xE3\\x81"}};
   } else if (build_console_encoding == ConsoleEncoding::utf8) {
@@ -333,8 +333,9 @@ TEST(Names, FromTheCommandLineForStandardError) {
              {"controls, C1, bytes of no character", "a\x1b[2J\xC2\x9B\xFF\xE3\x81",
               "a\\x1B[2J\\xC2\\x9B\\xFF\\xE3\\x81"}};
   } else {
-    cases = {{"Japanese", "\x8B\x4C\x98\x5E\xB1.tsv", "\x8B\x4C\x98\x5E\xB1.tsv"},
-             {"controls, bytes of no character", "\x80\xA0\xFD\x1b\x82", "\\x80\\xA0\\xFD\\x1B\\x82"}};
+    cases = {
+        {"Japanese", "\x8B\x4C\x98\x5E\xB1.tsv", "\x8B\x4C\x98\x5E\xB1.tsv"},
+        {"controls, bytes of no character", "\x80\xA0\xFD\x1b\x82", "\\x80\\xA0\\xFD\\x1B\\x82"}};
   }
   for (const Case& c : cases) {
     char out[64];

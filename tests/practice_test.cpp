@@ -451,8 +451,9 @@ TEST(PracticeLog, ALineAtATimeHasNoTimes) {
     settings.clock = [] { return platform::LocalTime{2026, 1, 5, 7, 8, 9, -300}; };
     run_program(fake.con, *lessons, *loader, settings);
   }
-  EXPECT_EQ(test::read_whole(path), test::kept_file_mark + log_header + "2026-01-05T07:08:09-05:00\t2\ti " +
-                                        lesson + "\twhole\t1\t1\t0\t9\t\t\t90.0\n");
+  EXPECT_EQ(test::read_whole(path), test::kept_file_mark + log_header +
+                                        "2026-01-05T07:08:09-05:00\t2\ti " + lesson +
+                                        "\twhole\t1\t1\t0\t9\t\t\t90.0\n");
 }
 
 }  // namespace

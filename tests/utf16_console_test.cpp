@@ -178,7 +178,9 @@ TEST(Utf16Console, NamesBetweenUtf16AndUtf8) {
   const std::u16string lone = {u'a', 0xD800, u'b', 0xDC00};
   char utf8[16];
   ASSERT_TRUE(utf16_to_utf8(lone.data(), lone.size(), utf8, sizeof utf8));
-  EXPECT_EQ(std::string(utf8), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+  EXPECT_EQ(std::string(utf8),
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD");
   EXPECT_FALSE(utf16_to_utf8(u"abc", 3, utf8, 3)) << "no room for the NUL";
   char16_t utf16[4];
   EXPECT_FALSE(utf8_to_utf16("a\xFF", utf16, 4)) << "no UTF-8";

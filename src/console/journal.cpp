@@ -12,7 +12,8 @@ namespace gt {
 namespace {
 
 constexpr auto log_cannot_open = error_text(u8"grammar-typing: 記録ファイルを開けません");
-constexpr auto log_cannot_write = error_text(u8"grammar-typing: 記録ファイルに書き込めませんでした");
+constexpr auto log_cannot_write =
+    error_text(u8"grammar-typing: 記録ファイルに書き込めませんでした");
 
 // "grammar-typing: <text> (<english>): <name>" and a line end on standard error, in one write; a
 // very long name is cut.

@@ -168,8 +168,8 @@ Made make_whole(const wchar_t* name, const char* header, std::size_t n) {
   std::wmemcpy(temporary, name, folder);
   std::swprintf(temporary + folder, 48, L".grammar-typing-%lu-%llu.tmp", GetCurrentProcessId(),
                 static_cast<unsigned long long>(GetTickCount64()));
-  const HANDLE file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file =
+      CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return Made::cannot;
   const bool whole = write_once(file, byte_order_mark, 3) && write_once(file, header, n);
   Made made = Made::cannot;
@@ -244,7 +244,7 @@ int open_journal(const char* name, const char* header, std::size_t n, bool& writ
   }
   if (file == INVALID_HANDLE_VALUE) return -1;
   written = GetFileType(file) == FILE_TYPE_DISK ? mend(file, wide, header, n)
-                                                 : write_once(file, header, n);
+                                                : write_once(file, header, n);
   const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
   if (fd < 0) CloseHandle(file);
   return fd;
