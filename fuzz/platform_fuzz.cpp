@@ -17,6 +17,8 @@ void start() {}
 
 void finish() {}
 
+const char* const* arguments(int&, char** argv) { return argv; }
+
 long read(int fd, char* buffer, std::size_t n) {
   for (;;) {
     const ssize_t got = ::read(fd, buffer, n);
@@ -50,7 +52,10 @@ void leave_key_input() {}
 void edit_one_line(bool) {}
 long read_keys(int fd, char* buffer, std::size_t n) { return read(fd, buffer, n); }
 bool input_within(int) { return false; }
-int open_for_appending(const char*, bool&) { return -1; }
+int open_journal(const char*, const char*, std::size_t, bool&) { return -1; }
+long append_whole(int, const char*, std::size_t) { return -1; }
+int open_journal_for_reading(const char*) { return -1; }
+bool typed_name_in_utf8(const char*, char*, std::size_t) { return false; }
 LocalTime local_time() { return {2026, 1, 2, 3, 4, 5, 540}; }
 unsigned long long random_seed() { return 1; }
 

@@ -1,7 +1,7 @@
 // grammar-typing: typing practice on English grammar example sentences for Japanese learners.
 #include <cstdlib>
 
-#include "console/log_file.h"
+#include "console/journal.h"
 #include "console/platform.h"
 #include "console/standard_console.h"
 #include "corpus/lessons.h"
@@ -29,18 +29,20 @@ unsigned long long test_number(const char*, unsigned long long otherwise) { retu
 }  // namespace
 
 int main(int argc, char** argv) {
-  const gt::Options options = gt::parse_options(argc, argv);
+  gt::platform::start();
+  const char* const* arguments = gt::platform::arguments(argc, argv);
+  const gt::Options options = gt::parse_options(argc, arguments);
   if (options.action == gt::Options::Action::bad_usage) {
     char message[gt::usage_fault_bytes];
     gt::StandardConsole::say_on_error(gt::usage_fault(options, message));
+    gt::platform::finish();
     return 2;
   }
-  gt::platform::start();
   // All of them live for the whole run; static storage keeps 200 KB of tables off the stack.
   static gt::StandardConsole console;
   static gt::Lessons lessons;
   static gt::LessonLoader loader;
-  static gt::LogFile log;
+  static gt::Journal log;
   if (options.action != gt::Options::Action::practise) {
     gt::write_text(console.console(), options.action == gt::Options::Action::help
                                           ? gt::usage_text()

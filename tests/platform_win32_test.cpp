@@ -256,7 +256,8 @@ TEST(PlatformWin32Console, TypedLinesArriveAsCodePage932Keystrokes) {
 }
 
 // A lesson's name typed at the console opens by its own UTF-16 form, also when code page 932
-// cannot hold a character of it; a name that opens nothing is shown with 〓 for such a character.
+// cannot hold a character of it, and is kept for the log in UTF-8 from that form; a name that
+// opens nothing is shown with 〓 for such a character.
 TEST(PlatformWin32Console, ATypedNameOpensByItsUtf16Form) {
   bool allocated = false;
   GT_REQUIRE_CONSOLE(allocated);
@@ -281,6 +282,8 @@ TEST(PlatformWin32Console, ATypedNameOpensByItsUtf16Form) {
     ASSERT_TRUE(load_external_text(con, *lessons, *loader));
     EXPECT_EQ(screen.str(), prompt);
     EXPECT_EQ(category_size(*lessons, external_category), 3);
+    const std::u8string typed = (folder / u8"𠮷野.txt").u8string();
+    EXPECT_EQ(std::string(loader->name_in_utf8), std::string(typed.begin(), typed.end()));
     screen.str("");
     ASSERT_TRUE(load_external_text(con, *lessons, *loader));
     EXPECT_EQ(screen.str(), prompt + test::sjis(u8"ファイル「") + dir.path() +
@@ -413,27 +416,28 @@ TEST(PlatformWin32, TheRedirectedStreamsFilesAreRefused) {
   }
 }
 
-// The log is appended to, never written over: by one program after another, and by two at once.
+// The log is appended to, never written over: by one program after another, and by two at once,
+// through handles that append only; a fresh one starts with a byte-order mark and its header.
 TEST(PlatformWin32, TheLogIsAppendedTo) {
   test::TempDir dir;
   const std::string path = dir.write("log.tsv", "header\n");
-  bool empty = true;
-  const int first = platform::open_for_appending(path.c_str(), empty);
+  bool written = false;
+  const int first = platform::open_journal(path.c_str(), "header\n", 7, written);
   ASSERT_GE(first, 0);
-  EXPECT_FALSE(empty);
-  const int second = platform::open_for_appending(path.c_str(), empty);
+  EXPECT_TRUE(written);
+  const int second = platform::open_journal(path.c_str(), "header\n", 7, written);
   ASSERT_GE(second, 0);
-  EXPECT_TRUE(platform::write(first, "1\n", 2));
-  EXPECT_TRUE(platform::write(second, "2\n", 2));
-  EXPECT_TRUE(platform::write(first, "3\n", 2));
+  EXPECT_EQ(platform::append_whole(first, "1\n", 2), 2);
+  EXPECT_EQ(platform::append_whole(second, "2\n", 2), 2);
+  EXPECT_EQ(platform::append_whole(first, "3\n", 2), 2);
   platform::close(first);
   platform::close(second);
   EXPECT_EQ(test::read_whole(path), "header\n1\n2\n3\n");
   const std::string fresh = dir.path() + "\\fresh.tsv";
-  const int created = platform::open_for_appending(fresh.c_str(), empty);
+  const int created = platform::open_journal(fresh.c_str(), "header\n", 7, written);
   ASSERT_GE(created, 0);
-  EXPECT_TRUE(empty);
   platform::close(created);
+  EXPECT_EQ(test::read_whole(fresh), "\xEF\xBB\xBFheader\n");
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "corpus/catalogue.h"
+#include "corpus/lesson_parser.h"
+#include "corpus/library.h"
 #include "dialogue/pass_record.h"
 #include "test_support.h"
 
@@ -383,7 +385,8 @@ TEST(Practice, ShuffledPasses) {
   }
 }
 
-// The log: a header, then one line a pass, whole and missed, with that pass's own figures.
+// The log: a header, then one line a pass, whole and missed, with that pass's own figures; a
+// lesson file by the name typed, a library lesson typed by its number by its name.
 TEST(PracticeLog, OneLineAPass) {
   test::TempDir dir;
   const std::string path = dir.path() + "/log.tsv";
@@ -393,14 +396,20 @@ TEST(PracticeLog, OneLineAPass) {
   typed += "m" + ascii(sentences[0].romaji) + "y3ix";
   std::vector<test::Press> keys = test::presses(typed);
   keys.push_back({"my\tlesson.txt\n", 999999});
+  for (const char* key : {"y", "3", "i", "x"}) keys.push_back({key, 1000000});
+  keys.push_back({"1\n", 1000000});  // the library's first lesson, by its number
   keys.push_back({"n", 1000000});
   {
     test::LiveConsole live(keys);
     live.con.set_encoding(ConsoleEncoding::utf8);
     auto lessons = std::make_unique<Lessons>();
     auto loader = std::make_unique<LessonLoader>();
-    loader->library = {[] { return false; }, nullptr};
-    LogFile log;
+    loader->library = {[] { return true; },
+                       [](const char* file_name, platform::Refusal& refusal) {
+                         const std::string path = GT_LESSONS_DIR "/" + std::string(file_name);
+                         return platform::open_for_reading(path.c_str(), refusal);
+                       }};
+    Journal log;
     ASSERT_TRUE(log.open(path.c_str(), log_header));
     PracticeSettings settings;
     settings.log = &log;
@@ -408,11 +417,20 @@ TEST(PracticeLog, OneLineAPass) {
     run_program(live.con, *lessons, *loader, settings);
     EXPECT_FALSE(log.failed());
   }
+  // The lesson typed by its number is logged by its name, the same on every platform.
+  const std::string first_lesson =
+      test::read_whole(GT_LESSONS_DIR "/" + std::string(library_lessons[0].name) + ".txt");
+  auto parsed = std::make_unique<Lessons>();
+  const int first_lesson_rows =
+      parse_lesson(first_lesson.data(), first_lesson.size(), *parsed).rows;
   EXPECT_EQ(test::read_whole(path),
-            std::string(log_header) +
+            test::kept_file_mark + log_header +
                 "2026-12-03T09:05:07+09:00\t0\tb\twhole\t4\t1\t0\t206\t206\t60\t99.5\n"
                 "2026-12-03T09:05:07+09:00\t0\tb\tmissed\t1\t0\t0\t54\t53\t61\t100.0\n"
-                "2026-12-03T09:05:07+09:00\t3\ti my lesson.txt\twhole\t0\t0\t0\t0\t\t\t\n");
+                "2026-12-03T09:05:07+09:00\t3\ti my lesson.txt\twhole\t0\t0\t0\t0\t\t\t\n"
+                "2026-12-03T09:05:07+09:00\t3\ti " +
+                library_lessons[0].name + "\twhole\t" + std::to_string(first_lesson_rows) +
+                "\t0\t0\t0\t\t\t\n");
 }
 
 // A pass typed a line at a time is not timed: its log line has its keys (the blanks skipped) and
@@ -426,15 +444,16 @@ TEST(PracticeLog, ALineAtATimeHasNoTimes) {
     auto lessons = std::make_unique<Lessons>();
     auto loader = std::make_unique<LessonLoader>();
     loader->library = {[] { return false; }, nullptr};
-    LogFile log;
+    Journal log;
     ASSERT_TRUE(log.open(path.c_str(), log_header));
     PracticeSettings settings;
     settings.log = &log;
     settings.clock = [] { return platform::LocalTime{2026, 1, 5, 7, 8, 9, -300}; };
     run_program(fake.con, *lessons, *loader, settings);
   }
-  EXPECT_EQ(test::read_whole(path), std::string(log_header) + "2026-01-05T07:08:09-05:00\t2\ti " +
-                                        lesson + "\twhole\t1\t1\t0\t9\t\t\t90.0\n");
+  EXPECT_EQ(test::read_whole(path), test::kept_file_mark + log_header +
+                                        "2026-01-05T07:08:09-05:00\t2\ti " + lesson +
+                                        "\twhole\t1\t1\t0\t9\t\t\t90.0\n");
 }
 
 }  // namespace

@@ -99,9 +99,11 @@ type_line n
 ended_cleanly
 
 # A lesson named by a path with é in it, its row typed right: a line at a time, then in live
-# practice, where keys are taken as they are pressed.
+# practice, where keys are taken as they are pressed. Both log to a file with a Japanese name,
+# which the command line gives as UTF-16, and the log has the path as it was typed.
+log="Z:${work//\//\\}\\記録.tsv"
 for live in "" --live; do
-  start $live
+  start $live --log "$log"
   wait_for "日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力" 600
   if [ -n "$live" ]; then keys 0; else type_line 0; fi
   wait_for "外部文章(i)"
@@ -117,4 +119,9 @@ for live in "" --live; do
   if [ -n "$live" ]; then keys n; else type_line n; fi
   ended_cleanly
 done
+header=$'date\tmode\tcategory\tpass\tsentences\tromaji_misses\tenglish_misses\tkeys\tseconds\tkeys_per_minute\taccuracy'
+[ "$(head -n 1 "$work/記録.tsv")" = $'\xEF\xBB\xBF'"$header" ] ||
+  { echo "the log does not begin with a byte-order mark and its header:" >&2; cat -A "$work/記録.tsv" >&2; exit 1; }
+[ "$(grep -cF $'\t0\ti '"$lesson"$'\twhole\t1\t0\t0\t15\t' "$work/記録.tsv")" = 2 ] ||
+  { echo "the log does not name the lesson as typed, once a run:" >&2; cat "$work/記録.tsv" >&2; exit 1; }
 echo "Windows terminal test passed"

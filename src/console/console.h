@@ -90,7 +90,8 @@ class Console {
   // taking it, or end_of_input when the input ends before it. When fewer bytes are waiting it
   // first puts everything written on the screen, then waits for the learner; in live practice a
   // later byte of a keystroke (k > 0) is waited for key_gap_ms at the most, and end_of_input
-  // given when it does not come.
+  // given when it does not come. Once the output is broken, nothing typed could be answered:
+  // every read gives end_of_input, and the run ends as at the end of input.
   int wait_for_byte(int k);
   // Takes n bytes that wait_for_byte has given.
   void take(int n);
@@ -208,9 +209,11 @@ NameChar next_name_char(const char* p, std::size_t n, ConsoleEncoding encoding);
 // byte a character code page 932 cannot hold and whatever next_name_char does not show.
 void write_typed_name(Console& con, const char* name);
 
-// A name for standard error, which is written in the console's own encoding as it is: writes to
-// out each character as it is and what next_name_char does not show as \xNN, whole characters
-// only, at most capacity bytes, and gives how many; no NUL.
+// A name from the command line (an argument, the log's name) for standard error, which is written
+// in the console's own encoding as it is: read in the encoding platform::arguments gives, writes
+// to out each character in the console's encoding (on Windows, where the arguments are UTF-8, a
+// character code page 932 cannot hold as 〓) and what next_name_char does not show as \xNN,
+// whole characters only, at most capacity bytes, and gives how many; no NUL.
 std::size_t name_for_error(const char* name, char* out, std::size_t capacity);
 
 // A full-width or Japanese character (half-width katakana included): what an input method left

@@ -1,16 +1,23 @@
-// The Windows platform layer: the process's start and end, and its standard streams. A console
-// is read and written in UTF-16 (ReadConsoleW, WriteConsoleW), converted with the program's own
-// table (utf16_console.h), so that what the learner sees and types does not depend on the code
-// pages the console was set to (the C runtime's _write of code page 932 to a console comes out
-// byte by byte as garbage in some consoles, even with both code pages set to 932). Files and
-// pipes get and give the bytes as they are. Live keys and files are parts of their own.
+// The Windows platform layer: the process's start and end, its command line and its standard
+// streams. A console is read and written in UTF-16 (ReadConsoleW, WriteConsoleW), converted with
+// the program's own table (utf16_console.h), so that what the learner sees and types does not
+// depend on the code pages the console was set to (the C runtime's _write of code page 932 to a
+// console comes out byte by byte as garbage in some consoles, even with both code pages set to
+// 932). Files and pipes get and give the bytes as they are. Live keys and files are parts of
+// their own.
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <cwchar>
 #include <initializer_list>
+#include <iterator>
 
 #include "console/platform.h"
 #include "console/platform_win32.h"
@@ -43,14 +50,48 @@ BOOL WINAPI on_console_event(DWORD) {
 }  // namespace
 
 // The program reads and writes code page 932, whatever code page the console was set to; a write
-// to a closed pipe simply fails, as Windows has no SIGPIPE.
+// to a closed pipe simply fails, as Windows has no SIGPIPE. A standard descriptor the program was
+// started without is opened on NUL first (input for writing, output for reading, so that using it
+// fails as it would have): a file the program opens would take its number otherwise.
 void start() {
+  for (const int fd : {stdin_fd, stdout_fd, stderr_fd}) {
+    if (::_get_osfhandle(fd) >= 0) continue;
+    const int null = ::_open("NUL", fd == stdin_fd ? _O_WRONLY : _O_RDONLY);
+    if (null >= 0 && null != fd) {
+      ::_dup2(null, fd);
+      ::_close(null);
+    }
+  }
   old_input_code_page = GetConsoleCP();
   old_output_code_page = GetConsoleOutputCP();
   if (old_input_code_page != 0) SetConsoleCP(932);
   if (old_output_code_page != 0) SetConsoleOutputCP(932);
   SetConsoleCtrlHandler(on_console_event, TRUE);
   std::atexit(restore_console);
+}
+
+// The command line as Windows keeps it, UTF-16, split by CommandLineToArgvW as the C runtime
+// splits it, each argument given in UTF-8. Held for the whole run: the longest command line is
+// 32767 units, each three bytes of UTF-8 at the most.
+const char* const* arguments(int& argc, char** argv) {
+  static char text[4 * 32768];
+  static const char* given[16384];
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) return argv;
+  std::size_t used = 0;
+  int taken = 0;
+  for (; taken < count && taken < static_cast<int>(std::size(given)) - 1; ++taken) {
+    const auto* units = reinterpret_cast<const char16_t*>(wide[taken]);
+    if (!utf16_to_utf8(units, std::wcslen(wide[taken]), text + used, sizeof text - used)) break;
+    given[taken] = text + used;
+    used += std::strlen(text + used) + 1;
+  }
+  LocalFree(wide);
+  if (taken < count) return argv;  // more than Windows' own limit holds: the runtime's then
+  given[taken] = nullptr;
+  argc = taken;
+  return given;
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -139,6 +180,12 @@ bool console_bytes_waiting() { return console_input.begin != console_input.end; 
 
 bool typed_name_to_utf16(const char* name, wchar_t* out, std::size_t cap) {
   return console_input.typed.to_utf16(name, reinterpret_cast<char16_t*>(out), cap);
+}
+
+bool typed_name_in_utf8(const char* name, char* out, std::size_t capacity) {
+  wchar_t wide[max_name_bytes + 1];  // no character takes more units than bytes
+  return typed_name_to_utf16(name, wide, std::size(wide)) &&
+         utf16_to_utf8(reinterpret_cast<const char16_t*>(wide), std::wcslen(wide), out, capacity);
 }
 
 // A character cut off by the end of the output is shown as U+FFFD, as the UTF-8 conversion does.

@@ -1,16 +1,21 @@
-// The Windows platform layer: lesson files, the lesson library and the practice log. Names are
-// opened through the wide-character API by their UTF-16 form, so that they name the same file
-// whatever the system's ANSI code page is.
+// The Windows platform layer: lesson files, the lesson library and the files the program keeps
+// (the practice log). Names are opened through the wide-character API by their UTF-16 form, so
+// that they name the same file whatever the system's ANSI code page is.
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
 #include <initializer_list>
+#include <iterator>
 
 #include "console/platform.h"
 #include "console/platform_win32.h"
+#include "console/utf16_console.h"
 #include "encoding/cp932.h"
 
 namespace gt::platform {
@@ -29,8 +34,9 @@ bool same_file(HANDLE a, HANDLE b) {
          x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
 }
 
-// Opens a file by its wide name as a lesson: only disk files and pipes are read, since a device
-// (CON, NUL, AUX, COM1, and com1.txt, which names COM1 too) would hold the program up. Binary
+// Opens a file by its wide name as a lesson: only disk files are read, since a pipe whose writer
+// never closes it or a device (CON, NUL, AUX, COM1, and com1.txt, which names COM1 too) would
+// hold the program up. Binary
 // mode: a lesson's bytes are judged as they are stored, and the text-mode rules applied to its
 // text, on every platform alike.
 int open_wide(const wchar_t* name, Refusal& refusal) {
@@ -51,11 +57,11 @@ int open_wide(const wchar_t* name, Refusal& refusal) {
   struct _stat64 st;
   if (::_fstat64(fd, &st) != 0) {
     refusal = Refusal::cannot_open;
-  } else if ((type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE) || (st.st_mode & _S_IFDIR) != 0) {
+  } else if (type != FILE_TYPE_DISK || (st.st_mode & _S_IFDIR) != 0) {
     refusal = Refusal::not_a_file;
-  } else if (type == FILE_TYPE_DISK && (same_file(handle, GetStdHandle(STD_INPUT_HANDLE)) ||
-                                        same_file(handle, GetStdHandle(STD_OUTPUT_HANDLE)) ||
-                                        same_file(handle, GetStdHandle(STD_ERROR_HANDLE)))) {
+  } else if (same_file(handle, GetStdHandle(STD_INPUT_HANDLE)) ||
+             same_file(handle, GetStdHandle(STD_OUTPUT_HANDLE)) ||
+             same_file(handle, GetStdHandle(STD_ERROR_HANDLE))) {
     refusal = Refusal::own_stream;
   } else {
     refusal = Refusal::none;
@@ -126,22 +132,138 @@ int open_library_lesson(const char* file_name, Refusal& refusal) {
 int close(int fd) { return ::_close(fd) == 0 ? 0 : -1; }
 
 // ----------------------------------------------------------------------------------------------
-// The practice log
+// Files the program keeps. The C runtime's _O_APPEND moves to the end, then writes: two steps,
+// between which another program's line can land and be overwritten. A handle opened for
+// FILE_APPEND_DATA (and no other writing) has every write go to the end of the file as one step.
 
-int open_for_appending(const char* name, bool& empty) {
+namespace {
+
+constexpr char byte_order_mark[] = "\xEF\xBB\xBF";
+constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+bool write_once(HANDLE file, const char* data, std::size_t n) {
+  DWORD put = 0;
+  return n <= MAXDWORD && WriteFile(file, data, static_cast<DWORD>(n), &put, nullptr) && put == n;
+}
+
+// A name in the encoding platform::arguments gives (UTF-8) as the wide-character API takes it.
+bool wide_name(const char* name, wchar_t (&wide)[max_name_bytes + 1]) {
   static_assert(sizeof(wchar_t) == sizeof(char16_t));
-  char16_t wide[max_name_bytes + 1];
-  if (!cp932_to_utf16(name, wide, sizeof wide / sizeof wide[0])) return -1;
-  const int fd = ::_wopen(reinterpret_cast<const wchar_t*>(wide),
-                          _O_WRONLY | _O_APPEND | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE);
-  if (fd < 0) return -1;
-  struct _stat64 st;
-  if (::_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFDIR) != 0) {
-    ::_close(fd);
+  return utf8_to_utf16(name, reinterpret_cast<char16_t*>(wide), std::size(wide));
+}
+
+enum class Made { made, taken, cannot };
+
+// Makes the file `name` holding a byte-order mark and the header, to be seen under its name only
+// once whole: written to a file of its own in the same folder, then linked to the name (moved,
+// where the file system has no links) only while the name is still free.
+Made make_whole(const wchar_t* name, const char* header, std::size_t n) {
+  wchar_t temporary[max_name_bytes + 64];
+  std::size_t folder = std::wcslen(name);
+  while (folder > 0 && name[folder - 1] != L'\\' && name[folder - 1] != L'/' &&
+         name[folder - 1] != L':') {
+    --folder;
+  }
+  if (folder + 48 > std::size(temporary)) return Made::cannot;
+  std::wmemcpy(temporary, name, folder);
+  std::swprintf(temporary + folder, 48, L".grammar-typing-%lu-%llu.tmp", GetCurrentProcessId(),
+                static_cast<unsigned long long>(GetTickCount64()));
+  const HANDLE file =
+      CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return Made::cannot;
+  const bool whole = write_once(file, byte_order_mark, 3) && write_once(file, header, n);
+  Made made = Made::cannot;
+  if (CloseHandle(file) && whole) {
+    if (CreateHardLinkW(name, temporary, nullptr) || MoveFileExW(temporary, name, 0)) {
+      made = Made::made;
+    } else if (GetLastError() == ERROR_ALREADY_EXISTS || GetLastError() == ERROR_FILE_EXISTS) {
+      made = Made::taken;
+    }
+  }
+  DeleteFileW(temporary);  // gone already when it was moved
+  return made;
+}
+
+// A disk file made sound for appending, under an exclusive lock that every program opening the
+// file takes: on a byte far past any end the file will have, so that it holds up no write. A file
+// that holds nothing gets a byte-order mark and the header, one that holds a mark alone the
+// header, a last line without its line end gets one. The file is read through a handle of its own
+// (the one appended to cannot read); one that cannot be read is taken as sound.
+bool mend(HANDLE append, const wchar_t* name, const char* header, std::size_t n) {
+  const HANDLE reader = CreateFileW(name, GENERIC_READ, share_all, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (reader == INVALID_HANDLE_VALUE) return true;
+  OVERLAPPED lock_place{};
+  lock_place.OffsetHigh = 0x7FFFFFFF;
+  const bool locked = LockFileEx(reader, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &lock_place);
+  bool written = true;
+  LARGE_INTEGER size{};
+  char last[3] = {'\n'};
+  auto read_at = [&](long long at, DWORD count) {
+    OVERLAPPED place{};
+    place.Offset = static_cast<DWORD>(at & 0xFFFFFFFF);
+    place.OffsetHigh = static_cast<DWORD>(at >> 32);
+    DWORD got = 0;
+    return ReadFile(reader, last, count, &got, &place) && got == count;
+  };
+  if (same_file(append, reader) && GetFileSizeEx(reader, &size)) {
+    if (size.QuadPart == 0) {
+      written = write_once(append, byte_order_mark, 3) && write_once(append, header, n);
+    } else if (size.QuadPart == 3 && read_at(0, 3) && std::memcmp(last, byte_order_mark, 3) == 0) {
+      written = write_once(append, header, n);
+    } else if (read_at(size.QuadPart - 1, 1) && last[0] != '\n') {
+      written = write_once(append, "\n", 1);
+    }
+  }
+  if (locked) UnlockFileEx(reader, 0, 1, 0, &lock_place);
+  CloseHandle(reader);
+  return written;
+}
+
+// Appending only; its attributes read, to tell it is the file the reader of mend() has open.
+HANDLE open_appending(const wchar_t* name, DWORD disposition) {
+  return CreateFileW(name, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE, share_all,
+                     nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+int open_journal(const char* name, const char* header, std::size_t n, bool& written) {
+  written = true;
+  wchar_t wide[max_name_bytes + 1];
+  if (!wide_name(name, wide)) return -1;
+  HANDLE file = open_appending(wide, OPEN_EXISTING);
+  if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) {
+    // Where no file can be made whole first, or the name still names none after one was, the
+    // file is made here and the header written under the lock.
+    const bool made = make_whole(wide, header, n) != Made::cannot;
+    if (made) file = open_appending(wide, OPEN_EXISTING);
+    if (!made || (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND)) {
+      file = open_appending(wide, OPEN_ALWAYS);
+    }
+  }
+  if (file == INVALID_HANDLE_VALUE) return -1;
+  written = GetFileType(file) == FILE_TYPE_DISK ? mend(file, wide, header, n)
+                                                : write_once(file, header, n);
+  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+  if (fd < 0) CloseHandle(file);
+  return fd;
+}
+
+long append_whole(int fd, const char* data, std::size_t n) {
+  const auto file = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  DWORD put = 0;
+  if (file == INVALID_HANDLE_VALUE || n > MAXDWORD ||
+      !WriteFile(file, data, static_cast<DWORD>(n), &put, nullptr)) {
     return -1;
   }
-  empty = st.st_size == 0;
-  return fd;
+  return static_cast<long>(put);
+}
+
+int open_journal_for_reading(const char* name) {
+  wchar_t wide[max_name_bytes + 1];
+  Refusal ignored = Refusal::none;
+  return wide_name(name, wide) ? open_wide(wide, ignored) : -1;
 }
 
 }  // namespace gt::platform

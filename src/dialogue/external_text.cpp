@@ -78,7 +78,10 @@ LessonResult load_file(Lessons& lessons, LessonLoader& loader) {
       const int fd = loader.library.found() ? loader.library.open(file_name, ignored) : -1;
       if (fd >= 0) file.adopt(fd);
       // A number says nothing once more lessons are added: the log names the lesson.
-      if (fd >= 0 && is_number(loader.name)) std::strcpy(loader.name, lesson);
+      if (fd >= 0 && is_number(loader.name)) {
+        std::strcpy(loader.name, lesson);
+        loader.name_in_utf8[0] = '\0';  // the lesson's name is ASCII, the same in every encoding
+      }
     }
   }
   if (file.is_open()) return read_lesson(file, lessons, loader);
@@ -170,6 +173,11 @@ bool load_external_text(Console& con, Lessons& lessons, LessonLoader& loader) {
   if (!too_long && !nul) {
     unquote(loader.name, con.encoding());
     too_long = std::strlen(loader.name) > static_cast<std::size_t>(platform::max_name_bytes);
+  }
+  // Taken now, while the platform still knows the line the name was typed in.
+  if (too_long || nul ||
+      !platform::typed_name_in_utf8(loader.name, loader.name_in_utf8, sizeof loader.name_in_utf8)) {
+    loader.name_in_utf8[0] = '\0';
   }
   LessonResult result{LessonFault::none, 0, 0};
   if (too_long) {

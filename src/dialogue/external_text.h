@@ -31,7 +31,10 @@ inline constexpr LessonLibrary program_library{platform::library_found,
 // What loading a lesson file needs besides the tables, owned by main for the whole run like them.
 struct LessonLoader {
   LessonLibrary library = program_library;
-  char name[name_capacity];      // the line as typed, then the name it gives
+  char name[name_capacity];  // the line as typed, then the name it gives
+  // The name in UTF-8 as the platform had it (platform::typed_name_in_utf8), for the log; empty
+  // where it has none and the name is kept as typed.
+  char name_in_utf8[3 * platform::max_name_bytes + 1] = {};
   char bytes[max_lesson_bytes];  // the file's bytes, read whole before they are parsed
 };
 

@@ -95,10 +95,16 @@ void write_grammar_point(Console& con, const Lessons& lessons, int category) {
   write_char(con, '\n');
 }
 
+static_assert(max_log_line <= max_journal_line);
+
+// A lesson's name is logged as the platform had it in UTF-8 where it did (Windows: from the
+// console's UTF-16), otherwise as typed, in the console's encoding.
 void log_pass(Run& run, const PassRecord& pass) {
   if (run.settings.log == nullptr) return;
-  const std::size_t n = format_log_line(pass, run.settings.clock(), run.loader.name,
-                                        run.con.encoding(), run.log_line, sizeof run.log_line);
+  const bool utf8_name = run.loader.name_in_utf8[0] != '\0';
+  const std::size_t n = format_log_line(
+      pass, run.settings.clock(), utf8_name ? run.loader.name_in_utf8 : run.loader.name,
+      utf8_name ? ConsoleEncoding::utf8 : run.con.encoding(), run.log_line, sizeof run.log_line);
   run.settings.log->append(run.log_line, n);
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "console/log_file.h"
+#include "console/journal.h"
 #include "console/platform.h"
 #include "corpus/lessons.h"
 #include "dialogue/external_text.h"
@@ -18,7 +18,7 @@ int category_index(char key);
 struct PracticeSettings {
   bool shuffle = false;                                   // each pass in a new random order
   unsigned long long seed = 0;                            // of that order
-  LogFile* log = nullptr;                                 // one line a pass, or nullptr for none
+  Journal* log = nullptr;                                 // one line a pass, or nullptr for none
   platform::LocalTime (*clock)() = platform::local_time;  // the log's date and time
 };
 
