@@ -20,8 +20,7 @@ inline constexpr std::size_t usage_fault_bytes = 1024;
 
 // Writes the line naming what is wrong and the line pointing to --help to message, in the
 // console's own encoding (standard error is not converted), and gives message. The argument is
-// shown as encoding/shown_name.h shows a name: a byte that is no printable character of its
-// encoding (platform::arguments) as \xNN; a very long argument is cut.
+// shown as console.h's name_for_error shows a name; a very long argument is cut.
 const char* usage_fault(const Options& options, char (&message)[usage_fault_bytes]);
 
 }  // namespace gt
