@@ -24,6 +24,11 @@ class FuzzKeys : public gt::KeyInput {
   bool byte_within(int) override { return false; }
   long long now_ms() override { return now_ += 1000; }
   void edit_one_line(bool) override {}
+  // Drawn in place on a terminal of a width that the input chooses, or as lines.
+  int redraw_columns() override { return columns; }
+  bool wait_for_input() override { return true; }
+  void drop_typed_ahead(int) override {}
+  int columns = 0;
 
  private:
   long long now_ = 0;
@@ -45,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   gt::PracticeSettings settings;
   if (size > 0 && (data[size - 1] & 2) != 0) {
     con.set_key_input(&keys);
+    keys.columns = (data[size - 1] & 4) != 0 ? data[0] : 0;
     settings.shuffle = true;
     settings.seed = size;
   }

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   gt::fuzz::Source in(name, sizeof name - 1);
   gt::fuzz::Sink out;
   gt::Console con(&in, &out);
-  if (!gt::load_external_text(con, lessons, loader)) std::abort();
+  if (gt::load_external_text(con, lessons, loader) != gt::LoadEnd::done) std::abort();
 
   const int a = gt::external_category;
   int rows = 0;

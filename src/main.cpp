@@ -10,20 +10,34 @@
 #include "dialogue/pass_record.h"
 #include "dialogue/practice.h"
 #include "dialogue/usage.h"
+#include "record/progress.h"
+#include "record/record.h"
+#include "record/record_line.h"
+#include "record/schedule.h"
 
 namespace {
 
 #ifdef GT_TEST_HOOKS
 // Test hooks, compiled only into the tests' own build of the program (tests/CMakeLists.txt), for
-// the end-to-end tests of live practice and the shuffled order: a fixed seed, and a keys' clock
-// that moves a fixed step at each reading. The program a learner runs never reads them.
+// the end-to-end tests of live practice, the shuffled order and the record: a fixed seed, a keys'
+// clock that moves a fixed step at each reading, and the date and time it is (2026-12-13T18:47:29
+// +09:00, as the record writes it), so that a test spans days. The program a learner runs never
+// reads them.
 unsigned long long test_number(const char* name, unsigned long long otherwise) {
   const char* value = std::getenv(name);
   if (value == nullptr || *value == '\0') return otherwise;
   return std::strtoull(value, nullptr, 10);
 }
+
+gt::platform::LocalTime now() {
+  gt::platform::LocalTime given{};
+  const char* value = std::getenv("GRAMMAR_TYPING_TEST_NOW");
+  return value != nullptr && gt::parse_record_date(value, given) ? given
+                                                                 : gt::platform::local_time();
+}
 #else
 unsigned long long test_number(const char*, unsigned long long otherwise) { return otherwise; }
+gt::platform::LocalTime now() { return gt::platform::local_time(); }
 #endif
 
 }  // namespace
@@ -43,6 +57,14 @@ int main(int argc, char** argv) {
   static gt::Lessons lessons;
   static gt::LessonLoader loader;
   static gt::Journal log;
+  static gt::Record record;
+  if (options.action == gt::Options::Action::progress) {
+    const int shown = gt::show_progress(console.console(), options.progress_files, options.record,
+                                        options.name, gt::practice_day(now()));
+    const int status = console.finish();
+    gt::platform::finish();
+    return shown != 0 ? shown : status;
+  }
   if (options.action != gt::Options::Action::practise) {
     gt::write_text(console.console(), options.action == gt::Options::Action::help
                                           ? gt::usage_text()
@@ -59,6 +81,19 @@ int main(int argc, char** argv) {
     }
     settings.log = &log;
   }
+  // The record is kept where practice is at a keyboard, or asked for; never with --no-record.
+  const bool live = options.live && gt::platform::input_is_terminal();
+  if (!options.no_record && (options.record != nullptr || options.review || live)) {
+    const gt::Record::Open opened =
+        record.open(options.record, options.name, console.console().encoding());
+    if (opened == gt::Record::Open::refused) {
+      gt::platform::finish();
+      return 2;
+    }
+    if (opened == gt::Record::Open::kept) settings.record = &record;
+  }
+  settings.review = options.review;
+  settings.clock = now;
   settings.shuffle = options.shuffle;
   settings.seed = test_number("GRAMMAR_TYPING_TEST_SEED", gt::platform::random_seed());
   if (options.live) {
@@ -66,7 +101,7 @@ int main(int argc, char** argv) {
   }
   gt::run_program(console.console(), lessons, loader, settings);
   int status = console.finish();
-  if (log.failed() && status == 0) status = 1;
+  if ((log.failed() || record.failed()) && status == 0) status = 1;
   gt::platform::finish();
   return status;
 }

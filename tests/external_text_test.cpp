@@ -50,7 +50,7 @@ Load load(const std::string& input, Lessons& lessons, LessonLibrary library = no
   fake.con.set_encoding(ConsoleEncoding::utf8);
   auto loader = std::make_unique<LessonLoader>();
   loader->library = library;
-  Load l{"", load_external_text(fake.con, lessons, *loader), ""};
+  Load l{"", load_external_text(fake.con, lessons, *loader) == LoadEnd::done, ""};
   l.output = fake.output();
   for (char c; read_nonblank(fake.con, c);) l.next.push_back(c);
   return l;
@@ -398,7 +398,7 @@ TEST(LoadExternalText, ALessonsNumberOpensIt) {
     test::FakeConsole fake(std::to_string(k + 1) + "\n");
     auto loader = std::make_unique<LessonLoader>();
     loader->library = source_library;
-    ASSERT_TRUE(load_external_text(fake.con, *by_number, *loader));
+    ASSERT_EQ(load_external_text(fake.con, *by_number, *loader), LoadEnd::done);
     EXPECT_EQ(std::string(loader->name), name);
     load(name + "\n", *by_name, source_library);
     const int rows = category_size(*by_name, external_category);
@@ -412,7 +412,7 @@ TEST(LoadExternalText, ALessonsNumberOpensIt) {
   test::FakeConsole fake("Passive.TXT\n");
   auto loader = std::make_unique<LessonLoader>();
   loader->library = source_library;
-  ASSERT_TRUE(load_external_text(fake.con, *std::make_unique<Lessons>(), *loader));
+  ASSERT_EQ(load_external_text(fake.con, *std::make_unique<Lessons>(), *loader), LoadEnd::done);
   EXPECT_EQ(std::string(loader->name), "Passive.TXT");
 }
 

@@ -64,9 +64,11 @@ TEST(Library, EveryLessonLoadsAndTypesAsShown) {
     }
     test::FakeConsole fake(typed);
     MissCounts misses;
-    KeyTally tally;
+    PassKeys pass;
     for (int i = 0; i < r.rows; ++i) {
-      ASSERT_TRUE(drill_sentence(fake.con, *lessons, '2', external_category, i, misses, tally));
+      SentenceResult result;
+      ASSERT_TRUE(
+          drill_sentence(fake.con, *lessons, '2', external_category, i, misses, pass, result));
     }
     EXPECT_EQ(misses.romaji + misses.english, 0)
         << "typed as shown, every row must drill without a miss (lessons/README.md):\n"

@@ -41,6 +41,7 @@ bool same_settings(const termios& a, const termios& b) {
 // How the program is started on its terminal.
 struct Start {
   std::vector<std::string> arguments{"--live"};
+  const char* term = "dumb";  // its TERM
   // In a session of its own, the terminal not its controlling one (as setsid starts it).
   bool own_session = false;
   // Standard output a pipe the test reads, and may close, rather than the terminal.
@@ -81,6 +82,7 @@ class Terminal {
       }
       const rlimit limit{start.file_size_limit, start.file_size_limit};
       setrlimit(RLIMIT_FSIZE, &limit);
+      setenv("TERM", start.term, 1);
       setenv("GRAMMAR_TYPING_TEST_CLOCK_MS", "1000", 1);
       execv(GT_PROGRAM_WITH_TEST_HOOKS_PATH, argv.data());
       _exit(127);
@@ -112,6 +114,21 @@ class Terminal {
       ASSERT_EQ(write(master_, &key, 1), 1);
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+  }
+  // A key at the retry prompt, which drops what is typed within 300 ms of its showing.
+  void answer_retry(const std::string& key) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    press(key);
+  }
+  // Keys that arrive together, as a burst or an input method's word does.
+  void press_at_once(const std::string& keys) {
+    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+  // The terminal's settings now, while the program runs.
+  termios settings() const {
+    termios now{};
+    tcgetattr(slave_, &now);
+    return now;
   }
 
   // Reads what the program writes until the screen holds `wanted` after everything seen before;
@@ -180,10 +197,14 @@ class Terminal {
   std::size_t seen_ = 0;
 };
 
+// Where the terminal cannot redraw a line (TERM=dumb), the lines are those of the plain path: the
+// echo under the row, a miss line and the rest at each wrong key, but one miss for a run of them.
+// Ctrl-S is a key like any other (flow control is off while keys are read), and so is Esc.
 TEST(LiveTerminal, KeysAreCheckedAsTheyArePressed) {
   Terminal t;
   ASSERT_TRUE(t.started());
   ASSERT_TRUE(t.shows(shown(u8"の入力\r\n")));
+  EXPECT_EQ(t.settings().c_iflag & IXON, 0u) << "flow control off while keys are read";
   t.press("0");
   ASSERT_TRUE(t.shows(shown(u8"外部文章(i)\r\n")));
   t.press("b");
@@ -195,33 +216,57 @@ TEST(LiveTerminal, KeysAreCheckedAsTheyArePressed) {
   ASSERT_TRUE(t.shows(shown(u8"目的文：so as to、so that、lest ～ should、in order to\r\n") +
                       shown(sentences[0].japanese) + "\r\n" + first + "\r\n"));
   // A wrong key shows its miss line at once, with no Enter pressed; Backspace takes nothing back
-  // and costs nothing; a lone Esc is one miss.
+  // and costs nothing; a lone Esc right after is shown too, and counted with the wrong key.
   t.press(first.substr(0, 8) + "q");
   ASSERT_TRUE(t.shows(first.substr(0, 8) + "\r\nq miss\r\n" + first.substr(8) + "\r\n"));
   t.press("\x7f");
   t.press("\x1b");
   ASSERT_TRUE(t.shows("^[ miss\r\n" + first.substr(8) + "\r\n"));
-  t.press(first.substr(8));
+  t.press(first.substr(8, 4) + "\x13");  // Ctrl-S
+  ASSERT_TRUE(t.shows(first.substr(8, 4) + "\r\n^S miss\r\n" + first.substr(12) + "\r\n"));
+  t.press(first.substr(12));
+  ASSERT_TRUE(t.shows(first.substr(12) + "\r\n"));
   for (std::size_t k = 1; k < sentences.size(); ++k) {
     ASSERT_TRUE(t.shows(text(sentences[k].romaji) + "\r\n"));
     t.press(text(sentences[k].romaji));
   }
-  // 206 keys and two misses, one a second.
-  ASSERT_TRUE(t.shows(shown(u8"時間 3分27秒　速さ 60打/分　正確さ 99.0%\r\n")));
+  // 206 keys taken and three wrong, one a second: 208 seconds, two slips.
+  ASSERT_TRUE(t.shows(shown(u8"時間 3分28秒　速さ 59打/分　正確さ 99.0%\r\n")));
   ASSERT_TRUE(
       t.shows(shown(u8"誤入力数2誤入力数0もう一度、練習しますか？(Y/N/M＝間違えた文だけ)")));
-  t.press("m");
+  t.answer_retry("m");
   ASSERT_TRUE(t.shows("m\r\n" +
                       shown(u8"目的文：so as to、so that、lest ～ should、in order to\r\n") +
                       shown(sentences[0].japanese) + "\r\n" + first + "\r\n"));
   t.press(first);
-  ASSERT_TRUE(t.shows(shown(u8"時間 0分53秒　速さ 61打/分　正確さ 100.0%\r\n")));
+  ASSERT_TRUE(t.shows(shown(u8"時間 0分53秒　速さ 60打/分　正確さ 100.0%\r\n")));
   ASSERT_TRUE(t.shows(shown(u8"もう一度、練習しますか？(Y/N)")));
-  t.press("n");
+  t.answer_retry("n");
   termios after{};
   const int status = t.end(after);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_TRUE(same_settings(t.before, after)) << "the terminal is handed back as it was";
+}
+
+// A burst past the last row (its last key doubled, and a key just after) answers nothing at the
+// retry prompt: the keys are dropped, and the prompt waits for the next key.
+TEST(LiveTerminal, ABurstPastTheLastRowAnswersNothing) {
+  Terminal t({.term = "xterm"});
+  ASSERT_TRUE(t.started());
+  ASSERT_TRUE(t.shows(shown(u8"の入力\r\n")));
+  t.press("0b\r");
+  const auto& sentences = catalogue[11].sentences;
+  for (const Triple& sentence : sentences) {
+    ASSERT_TRUE(t.shows(shown(sentence.japanese) + "\r\n"));
+    t.press_at_once(text(sentence.romaji) + (&sentence == &sentences.back() ? ".n" : ""));
+  }
+  ASSERT_TRUE(t.shows(shown(u8"もう一度、練習しますか？(Y/N)")));
+  t.answer_retry("y");
+  ASSERT_TRUE(t.shows("y\r\n" + shown(u8"タイピングをはじめます。")));
+  t.press("\x04");
+  termios after{};
+  const int status = t.end(after);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 // Ctrl-C, or a signal from outside that ends the program: the terminal is handed back first, and
@@ -291,11 +336,15 @@ TEST(LiveTerminal, ALogPastTheFileSizeLimitIsSaidAndThePracticeGoesOn) {
   start.file_size_limit = std::strlen(log_header);
   Terminal t(start);
   ASSERT_TRUE(t.started());
+  // A lesson whose romaji row is empty: nothing to type, and the pass ends.
+  const std::string lesson = dir.write("empty-row.txt", "x\n; romaji\n\n; English\nX\n");
   for (int pass = 0; pass < 2; ++pass) {
     ASSERT_TRUE(t.shows(shown(u8"の入力\r\n"))) << pass;
-    t.press("3b\r");  // no drill: the sentences are shown, and the pass ends
+    t.press("0i\r");
+    ASSERT_TRUE(t.shows(shown(u8"ファイル名を入れて下さい。:"))) << pass;
+    t.press(lesson + "\r");
     ASSERT_TRUE(t.shows(shown(u8"もう一度、練習しますか？(Y/N)"))) << pass;
-    t.press(pass == 0 ? "y" : "n");
+    t.answer_retry(pass == 0 ? "y" : "n");
   }
   termios after{};
   const int status = t.end(after);

@@ -27,16 +27,16 @@ std::string log_line_of(const PassRecord& pass, const platform::LocalTime& now,
 
 constexpr platform::LocalTime tokyo{2026, 12, 3, 9, 5, 7, 540};
 
-// From the time of the first and the last key, the keys taken and the misses of both texts: the
-// figures line, and the log's seconds, keys per minute and accuracy. Speed and accuracy are
-// rounded half up; a pass shorter than a second is taken as one; a line-at-a-time pass is not
-// timed, and shows its accuracy alone.
+// From the milliseconds from the first key to the last, the keys taken and the misses of both
+// texts: the figures line (whole seconds), and the log's seconds (in tenths, cut), keys per
+// minute and accuracy. Speed is round((keys - 1) × 60,000 / max(ms, 1,000)), the first key
+// starting the clock; speed and accuracy are rounded half up; a line-at-a-time pass is not timed,
+// and the log shows its accuracy alone.
 TEST(PassRecord, FiguresOfAPass) {
   struct Case {
     const char* name;
     char mode;
-    long long first_ms;
-    long long last_ms;
+    long long ms;
     int keys;
     int romaji_misses;
     int english_misses;
@@ -44,29 +44,41 @@ TEST(PassRecord, FiguresOfAPass) {
     std::u8string figures;
     std::string logged;  // the log's last three fields
   } cases[] = {
-      {"romaji, 207 keys and one miss in 207 seconds", '0', 1000, 208000, 207, 1, 0, true,
-       u8"時間 3分27秒　速さ 60打/分　正確さ 99.5%\n", "207\t60\t99.5"},
-      {"English misses count as much as romaji ones", '1', 0, 60000, 95, 0, 5, true,
-       u8"時間 1分00秒　速さ 95打/分　正確さ 95.0%\n", "60\t95\t95.0"},
-      {"both texts, misses in each", '2', 0, 120000, 300, 2, 1, true,
-       u8"時間 2分00秒　速さ 150打/分　正確さ 99.0%\n", "120\t150\t99.0"},
-      {"a single digit of seconds is padded", '0', 0, 9999, 30, 0, 0, true,
-       u8"時間 0分09秒　速さ 200打/分　正確さ 100.0%\n", "9\t200\t100.0"},
-      {"speed half a key a minute up: 2.5 is 3", '0', 0, 24000, 1, 0, 0, true,
-       u8"時間 0分24秒　速さ 3打/分　正確さ 100.0%\n", "24\t3\t100.0"},
-      {"speed under half a key a minute down: 2.4 is 2", '0', 0, 25000, 1, 0, 0, true,
-       u8"時間 0分25秒　速さ 2打/分　正確さ 100.0%\n", "25\t2\t100.0"},
-      {"accuracy half a tenth up: 99.95 is 100.0", '0', 0, 60000, 1999, 0, 1, true,
-       u8"時間 1分00秒　速さ 1999打/分　正確さ 100.0%\n", "60\t1999\t100.0"},
-      {"accuracy under half a tenth down: 66.66 is 66.7", '2', 0, 60000, 2, 0, 1, true,
-       u8"時間 1分00秒　速さ 2打/分　正確さ 66.7%\n", "60\t2\t66.7"},
-      {"under a second is a second", '1', 5000, 5400, 3, 0, 0, true,
-       u8"時間 0分00秒　速さ 180打/分　正確さ 100.0%\n", "0\t180\t100.0"},
-      {"only misses", '1', 0, 2000, 0, 0, 3, true, u8"時間 0分02秒　速さ 0打/分　正確さ 0.0%\n",
-       "2\t0\t0.0"},
-      {"a line at a time: no time, no speed", '2', -1, -1, 40, 1, 1, false,
-       u8"時間 0分00秒　速さ 2400打/分　正確さ 95.2%\n", "\t\t95.2"},
-      {"nothing typed", '3', -1, -1, 0, 0, 0, true, u8"時間 0分00秒　速さ 0打/分　正確さ 0.0%\n",
+      {"romaji, 56 keys in 12,970 ms", '0', 12970, 56, 0, 0, true,
+       u8"時間 0分12秒　速さ 254打/分　正確さ 100.0%\n", "12.9\t254\t100.0"},
+      {"English, the same keys and three misses", '1', 12970, 56, 0, 3, true,
+       u8"時間 0分12秒　速さ 254打/分　正確さ 94.9%\n", "12.9\t254\t94.9"},
+      {"both texts, misses in each", '2', 65000, 200, 4, 3, true,
+       u8"時間 1分05秒　速さ 184打/分　正確さ 96.6%\n", "65.0\t184\t96.6"},
+      {"romaji, 207 keys and one miss in 207 seconds", '0', 207000, 207, 1, 0, true,
+       u8"時間 3分27秒　速さ 60打/分　正確さ 99.5%\n", "207.0\t60\t99.5"},
+      {"English misses count as much as romaji ones", '1', 60000, 95, 0, 5, true,
+       u8"時間 1分00秒　速さ 94打/分　正確さ 95.0%\n", "60.0\t94\t95.0"},
+      {"a single digit of seconds is padded, tenths cut", '0', 9999, 30, 0, 0, true,
+       u8"時間 0分09秒　速さ 174打/分　正確さ 100.0%\n", "9.9\t174\t100.0"},
+      {"an hour and more", '2', 3725000, 9000, 30, 20, true,
+       u8"時間 62分05秒　速さ 145打/分　正確さ 99.4%\n", "3725.0\t145\t99.4"},
+      {"speed half a key a minute up: 2.5 is 3", '0', 24000, 2, 0, 0, true,
+       u8"時間 0分24秒　速さ 3打/分　正確さ 100.0%\n", "24.0\t3\t100.0"},
+      {"speed under half a key a minute down: 2.4 is 2", '0', 25000, 2, 0, 0, true,
+       u8"時間 0分25秒　速さ 2打/分　正確さ 100.0%\n", "25.0\t2\t100.0"},
+      {"speed 187.5 is 188", '1', 1280, 5, 0, 0, true,
+       u8"時間 0分01秒　速さ 188打/分　正確さ 100.0%\n", "1.2\t188\t100.0"},
+      {"accuracy half a tenth up: 99.95 is 100.0", '0', 60000, 1999, 0, 1, true,
+       u8"時間 1分00秒　速さ 1998打/分　正確さ 100.0%\n", "60.0\t1998\t100.0"},
+      {"accuracy under half a tenth down: 66.66 is 66.7", '2', 60000, 2, 0, 1, true,
+       u8"時間 1分00秒　速さ 1打/分　正確さ 66.7%\n", "60.0\t1\t66.7"},
+      {"accuracy 6.25 is 6.3", '0', 2000, 1, 15, 0, true,
+       u8"時間 0分02秒　速さ 0打/分　正確さ 6.3%\n", "2.0\t0\t6.3"},
+      {"under a second is a second", '1', 400, 3, 0, 0, true,
+       u8"時間 0分00秒　速さ 120打/分　正確さ 100.0%\n", "0.4\t120\t100.0"},
+      {"one key has no speed", '1', 0, 1, 0, 0, true,
+       u8"時間 0分00秒　速さ 0打/分　正確さ 100.0%\n", "0.0\t0\t100.0"},
+      {"only misses", '1', 2000, 0, 0, 3, true, u8"時間 0分02秒　速さ 0打/分　正確さ 0.0%\n",
+       "2.0\t0\t0.0"},
+      {"a line at a time: no time, no speed", '2', 0, 40, 1, 1, false,
+       u8"時間 0分00秒　速さ 2340打/分　正確さ 95.2%\n", "\t\t95.2"},
+      {"nothing typed", '3', 0, 0, 0, 0, true, u8"時間 0分00秒　速さ 0打/分　正確さ 0.0%\n",
        "\t\t"},
   };
   for (const Case& c : cases) {
@@ -77,8 +89,7 @@ TEST(PassRecord, FiguresOfAPass) {
                           .english_misses = c.english_misses,
                           .keys = c.keys,
                           .timed = c.timed,
-                          .first_ms = c.first_ms,
-                          .last_ms = c.last_ms};
+                          .ms = c.ms};
     EXPECT_EQ(test::hex(figures_of(pass)), test::hex(test::sjis(c.figures))) << c.name;
     const std::string line = log_line_of(pass, tokyo);
     const std::string fields = std::string(1, c.mode) + "\tb\twhole\t4\t" +

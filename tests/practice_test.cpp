@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -219,24 +220,49 @@ TEST(PracticeLive, FiguresAndTheMissedSentencesAgain) {
               sjis(u8"誤入力数1誤入力数0もう一度、練習しますか？(Y/N/M＝間違えた文だけ)m\n");
   const std::string first = ascii(sentences[0].romaji);
   expected += grammar + sjis(sentences[0].japanese) + "\n" + first + "\n" + first + "\n\n";
-  expected += sjis(u8"時間 0分53秒　速さ 61打/分　正確さ 100.0%\n") +
+  expected += sjis(u8"時間 0分53秒　速さ 60打/分　正確さ 100.0%\n") +
               sjis(u8"誤入力数1誤入力数0もう一度、練習しますか？(Y/N)n\n");
   EXPECT_EQ(test::hex(live.output()), test::hex(expected));
   EXPECT_EQ(totals.romaji, 1);
   EXPECT_EQ(live.keys().waits_with_output_unflushed, 0);
 }
 
-// The ready prompt takes any key, Enter and the space bar too; the others skip blanks. A pass in
-// which no key was typed has no figures line, and without a miss M is no answer.
-TEST(PracticeLive, PromptsTakeOneKey) {
-  test::LiveConsole live(test::presses(" 3\n\tb m"));
+// The ready prompt takes any key, Enter and the space bar too; the others pass over blanks and
+// take only their answers (an upper-case letter as its key): any other key, Esc and arrow keys
+// included, gets a line naming the keys the prompt takes, then the prompt's last line again. M is
+// no answer after a pass without a miss. Blanks typed in the English rows are not counted as
+// keys: 183 keys in 223 seconds.
+TEST(PracticeLive, PromptsTakeOnlyTheirAnswers) {
+  const auto& sentences = catalogue[11].sentences;
+  std::vector<test::Press> keys = {{"3", 0}, {"\x1b", 1}, {"\x1b[A", 2}, {" ", 3},
+                                   {"1", 4}, {"z", 5},    {"B", 6},      {" ", 7}};
+  long long ms = 1000;
+  for (const Triple& t : sentences) {
+    for (const test::Press& press : test::presses(ascii(t.english), ms)) keys.push_back(press);
+    ms += 1000 * static_cast<long long>(std::strlen(reinterpret_cast<const char*>(t.english)));
+  }
+  for (const char* answer : {"x", "m", "n"}) keys.push_back({answer, ms += 1000});
+  test::LiveConsole live(keys);
   auto lessons = std::make_unique<Lessons>();
   auto loader = std::make_unique<LessonLoader>();
   run_program(live.con, *lessons, *loader);
-  EXPECT_EQ(test::hex(live.output()),
-            test::hex(opening + "3\n" + sjis(test::category_prompt_utf8) + "b\n" + ready_prompt +
-                      " \n" + sjis(u8"目的文：so as to、so that、lest ～ should、in order to\n") +
-                      japanese_rows(11) + result_line(0, 0) + "m\n"));
+
+  const std::string mode_line = sjis(u8"日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力\n");
+  const std::string mode_refused = sjis(u8"0、1、2 のどれかのキーを押してください。\n") + mode_line;
+  const std::string category_lines = sjis(test::category_prompt_utf8);
+  const std::string category_refused = sjis(u8"0～9、a～i のどれかのキーを押してください。\n") +
+                                       category_lines.substr(category_lines.find('\n') + 1);
+  std::string expected = opening + mode_refused + mode_refused + mode_refused + "1\n" +
+                         category_lines + category_refused + "B\n" + ready_prompt + " \n" +
+                         sjis(u8"目的文：so as to、so that、lest ～ should、in order to\n");
+  for (const Triple& t : sentences) {
+    expected += sjis(t.japanese) + "\n" + ascii(t.english) + "\n" + ascii(t.english) + "\n\n";
+  }
+  const std::string retry_line = result_line(0, 0);
+  const std::string retry_refused = "\n" + sjis(u8"Y か N のキーを押してください。\n") + retry_line;
+  expected += sjis(u8"時間 3分43秒　速さ 49打/分　正確さ 100.0%\n") + retry_line + retry_refused +
+              retry_refused + "n\n";
+  EXPECT_EQ(test::hex(live.output()), test::hex(expected));
 }
 
 // Live, each pass opens with its grammar: a category's from the category table, a lesson file's
@@ -255,25 +281,27 @@ TEST(PracticeLive, EachPassOpensWithItsGrammar) {
     std::string keys;
     std::string pass;  // how the pass begins
   } cases[] = {
-      {"a category", "3d ",
+      {"a category", "0d ",
        ready + sjis(u8"特殊文：倒置・省略・共通関係\n") +
            sjis(catalogue[13].sentences[0].japanese) + "\n"},
-      {"the gerund sentences under key 2", "32 ",
+      {"the gerund sentences under key 2", "02 ",
        ready + sjis(u8"動詞：動名詞を使った慣用表現\n") + sjis(catalogue[2].sentences[0].japanese) +
            "\n"},
-      {"a lesson file's label", "3i " + labelled + "\n", file_prompt + sjis(u8"受動態\n") + "x\n"},
-      {"a label that names only its block", "3i " + plain + "\n", file_prompt + "x\n"},
-      {"a lesson file that does not load", "3i " + dir.path() + "/none.txt\n",
+      {"a lesson file's label", "0i " + labelled + "\n", file_prompt + sjis(u8"受動態\n") + "x\n"},
+      {"a label that names only its block", "0i " + plain + "\n", file_prompt + "x\n"},
+      {"a lesson file that does not load, asked for again", "0i " + dir.path() + "/none.txt\n",
        file_prompt + sjis(u8"ファイル「") + dir.path() + "/none.txt" +
-           sjis(u8"」：開けません。\n誤入力数")},
+           sjis(u8"」：開けません。\n別のファイル名を入れてください。")},
   };
   for (const Case& c : cases) {
-    test::LiveConsole live(test::presses(c.keys + "n"));
+    std::vector<test::Press> keys = test::presses(c.keys.substr(0, 3));
+    if (c.keys.size() > 3) keys.push_back({c.keys.substr(3), 3000});  // the file name, a line
+    test::LiveConsole live(keys);
     auto lessons = std::make_unique<Lessons>();
     auto loader = std::make_unique<LessonLoader>();
     loader->library = {[] { return false; }, nullptr};
     run_program(live.con, *lessons, *loader);
-    EXPECT_NE(live.output().find(c.pass), std::string::npos) << c.name;
+    EXPECT_NE(live.output().find(c.pass), std::string::npos) << c.name << "\n" << live.output();
   }
   // Line by line nothing changes: the pass is the category's rows alone.
   EXPECT_EQ(run("3\nd\nx\nn\n").output, shown_pass(13));
@@ -298,18 +326,18 @@ TEST(PracticeLive, FiguresAndTheMissedSentenceInEachMode) {
     std::u8string figures;
     bool again;  // the missed sentence is drilled again
   } cases[] = {
-      {"romaji, a miss", '0', "#kare", "M", u8"時間 0分04秒　速さ 60打/分　正確さ 80.0%", true},
-      {"English, a miss", '1', "H#e is.", "m", u8"時間 0分06秒　速さ 60打/分　正確さ 85.7%", true},
+      {"romaji, a miss", '0', "#kare", "M", u8"時間 0分04秒　速さ 45打/分　正確さ 80.0%", true},
+      {"English, a miss", '1', "H#e is.", "m", u8"時間 0分06秒　速さ 40打/分　正確さ 83.3%", true},
       {"both, a miss in each", '2', "ka#reHe #is.", "\xEF\xBC\xAD",
-       u8"時間 0分11秒　速さ 55打/分　正確さ 83.3%", true},
+       u8"時間 0分11秒　速さ 44打/分　正確さ 81.8%", true},
       {"both, a miss in English only", '2', "kareHe i#s.", "M",
-       u8"時間 0分10秒　速さ 60打/分　正確さ 90.9%", true},
+       u8"時間 0分10秒　速さ 48打/分　正確さ 90.0%", true},
       {"both, no miss: M is no answer", '2', "kareHe is.", "M",
-       u8"時間 0分09秒　速さ 67打/分　正確さ 100.0%", false},
+       u8"時間 0分09秒　速さ 53打/分　正確さ 100.0%", false},
   };
   for (const Case& c : cases) {
     std::vector<test::Press> keys{
-        {std::string(1, c.mode), 0}, {"i", 0}, {"x", 0}, {lesson + "\n", 0}};
+        {std::string(1, c.mode), 0}, {"i", 1}, {"x", 2}, {lesson + "\n", 3}};
     for (const test::Press& press : test::presses(c.typed, 1000)) keys.push_back(press);
     keys.push_back({c.retry, 100000});
     const std::string drilled = c.mode == '0' ? "kare" : c.mode == '1' ? "He is." : "kareHe is.";
@@ -330,22 +358,56 @@ TEST(PracticeLive, FiguresAndTheMissedSentenceInEachMode) {
       ++shown;
     }
     EXPECT_EQ(shown, c.again ? 2u : 1u) << c.name << "\n" << out;
-    EXPECT_EQ(out.ends_with(sjis(u8"もう一度、練習しますか？(Y/N)n\n")), c.again) << c.name << "\n"
-                                                                                  << out;
+    EXPECT_TRUE(out.ends_with(sjis(u8"もう一度、練習しますか？(Y/N)n\n"))) << c.name << "\n" << out;
+    EXPECT_EQ(out.find(sjis(u8"Y か N のキーを押してください。")) != std::string::npos, !c.again)
+        << c.name << "\n"
+        << out;
   }
 }
 
-// The file name is read a whole line at a time with the terminal's own line editing.
-TEST(PracticeLive, TheFileNameIsOneEditedLine) {
-  test::LiveConsole live({{"3", 0}, {"i", 1}, {"x", 2}, {"no-such-lesson.txt\n", 3}, {"n", 4}});
+// Keys typed before the retry prompt shows, and within 300 ms after, answer nothing: a burst
+// past the last row (a doubled last key) does not end the practice.
+TEST(PracticeLive, ABurstPastTheLastRowAnswersNothing) {
+  const auto& sentences = catalogue[11].sentences;
+  std::string typed;
+  for (const Triple& t : sentences) typed += ascii(t.romaji);
+  std::vector<test::Press> keys = {{"0", 0}, {"b", 1}, {"\n", 2}};
+  for (const test::Press& press : test::presses(typed, 1000, 100)) keys.push_back(press);
+  const long long last = keys.back().ms;
+  keys.push_back({"..", last + 50});  // a burst's last key doubled, in one read
+  keys.push_back({"n", last + 250});  // and a key just after the prompt shows
+  keys.push_back({"y", last + 2000});
+  keys.push_back({"3", last + 2100});
+  test::LiveConsole live(keys);
+  auto lessons = std::make_unique<Lessons>();
+  auto loader = std::make_unique<LessonLoader>();
+  run_program(live.con, *lessons, *loader);
+  EXPECT_EQ(live.keys().dropped, "..n");
+  const std::string out = live.output();
+  EXPECT_NE(out.find(sjis(u8"もう一度、練習しますか？(Y/N)y\n") + opening), std::string::npos)
+      << "the y typed later starts the next pass";
+}
+
+// The file name is read a whole line at a time with the terminal's own line editing; an Enter
+// pressed after the ready key is no empty name; a name refused is asked for again, and Enter
+// alone goes back to the category prompt, the input mode kept.
+TEST(PracticeLive, ALessonNameRefusedIsAskedForAgain) {
+  test::LiveConsole live(
+      {{"0", 0}, {"i", 1}, {"x", 2}, {"\n", 2}, {"no-such-lesson.txt\n", 3}, {"\n", 4}, {"b", 5}});
   auto lessons = std::make_unique<Lessons>();
   auto loader = std::make_unique<LessonLoader>();
   loader->library = {[] { return false; }, nullptr};
   run_program(live.con, *lessons, *loader);
-  EXPECT_EQ(live.keys().lines_edited, 1);
+  EXPECT_EQ(live.keys().lines_edited, 2);
   EXPECT_FALSE(live.keys().editing) << "keys again after the name";
-  EXPECT_NE(live.output().find(sjis(u8"ファイル「no-such-lesson.txt」：開けません。\n")),
-            std::string::npos);
+  const std::string file_prompt = sjis(u8"ファイル名を入れて下さい。:");
+  EXPECT_EQ(
+      test::hex(live.output()),
+      test::hex(opening + "0\n" + sjis(test::category_prompt_utf8) + "i\n" + ready_prompt + "x\n" +
+                file_prompt +
+                sjis(u8"ファイル「no-such-lesson.txt」：開けません。\n"
+                     u8"別のファイル名を入れてください。Enter だけなら分野の選択に戻ります。\n") +
+                file_prompt + sjis(test::category_prompt_utf8) + "b\n" + ready_prompt + "\n"));
 }
 
 // Shuffled, each pass takes every sentence once, in an order of its own; the same seed gives the
@@ -385,30 +447,35 @@ TEST(Practice, ShuffledPasses) {
   }
 }
 
-// The log: a header, then one line a pass, whole and missed, with that pass's own figures; a
-// lesson file by the name typed, a library lesson typed by its number by its name.
+// The log: a header, then one line a pass, whole and missed, with that pass's own figures: the
+// seconds in tenths, the speed from the milliseconds; a lesson file's name as typed, a tab in it
+// (where a name may hold one) a blank.
 TEST(PracticeLog, OneLineAPass) {
   test::TempDir dir;
   const std::string path = dir.path() + "/log.tsv";
+#ifdef _WIN32
+  const std::string lesson = dir.write("my lesson.txt", test::good_utf8);  // no tab in a name
+#else
+  const std::string lesson = dir.write("my\tlesson.txt", test::good_utf8);
+#endif
   const auto& sentences = catalogue[11].sentences;
   std::string typed = "0b\n#";
   for (const Triple& t : sentences) typed += ascii(t.romaji);
-  typed += "m" + ascii(sentences[0].romaji) + "y3ix";
+  typed += "m" + ascii(sentences[0].romaji) + "y0i\n";
   std::vector<test::Press> keys = test::presses(typed);
-  keys.push_back({"my\tlesson.txt\n", 999999});
-  for (const char* key : {"y", "3", "i", "x"}) keys.push_back({key, 1000000});
-  keys.push_back({"1\n", 1000000});  // the library's first lesson, by its number
-  keys.push_back({"n", 1000000});
+  keys.push_back({lesson + "\n", 999999});
+  const std::string lesson_rows =
+      "karehaisyadesu.watashihamaiasarokujiniokimasu."
+      "konohonnhaanohonnyoriomoshiroi.";
+  for (const test::Press& press : test::presses(lesson_rows + "n", 1000000, 950)) {
+    keys.push_back(press);
+  }
   {
     test::LiveConsole live(keys);
     live.con.set_encoding(ConsoleEncoding::utf8);
     auto lessons = std::make_unique<Lessons>();
     auto loader = std::make_unique<LessonLoader>();
-    loader->library = {[] { return true; },
-                       [](const char* file_name, platform::Refusal& refusal) {
-                         const std::string path = GT_LESSONS_DIR "/" + std::string(file_name);
-                         return platform::open_for_reading(path.c_str(), refusal);
-                       }};
+    loader->library = {[] { return false; }, nullptr};
     Journal log;
     ASSERT_TRUE(log.open(path.c_str(), log_header));
     PracticeSettings settings;
@@ -417,20 +484,47 @@ TEST(PracticeLog, OneLineAPass) {
     run_program(live.con, *lessons, *loader, settings);
     EXPECT_FALSE(log.failed());
   }
-  // The lesson typed by its number is logged by its name, the same on every platform.
+  std::string logged_name = lesson;
+  std::replace(logged_name.begin(), logged_name.end(), '\t', ' ');
+  // 77 keys, 950 ms apart: 72.2 seconds, round(76 × 60,000 / 72,200) = 63 a minute.
+  ASSERT_EQ(lesson_rows.size(), 77u);
+  EXPECT_EQ(test::read_whole(path),
+            test::kept_file_mark + log_header +
+                "2026-12-03T09:05:07+09:00\t0\tb\twhole\t4\t1\t0\t206\t206.0\t60\t99.5\n"
+                "2026-12-03T09:05:07+09:00\t0\tb\tmissed\t1\t0\t0\t54\t53.0\t60\t100.0\n"
+                "2026-12-03T09:05:07+09:00\t0\ti " +
+                logged_name + "\twhole\t3\t0\t0\t77\t72.2\t63\t100.0\n");
+}
+
+// A library lesson typed by its number is logged by its name, the same on every platform.
+TEST(PracticeLog, LibraryLessonByItsName) {
+  test::TempDir dir;
+  const std::string path = dir.path() + "/log.tsv";
+  auto lessons = std::make_unique<Lessons>();
+  auto loader = std::make_unique<LessonLoader>();
+  loader->library = {[] { return true; },
+                     [](const char* file_name, platform::Refusal& refusal) {
+                       const std::string path = GT_LESSONS_DIR "/" + std::string(file_name);
+                       return platform::open_for_reading(path.c_str(), refusal);
+                     }};
+  {
+    test::FakeConsole fake("3\ni\nx\n1\nn\n");
+    Journal log;
+    ASSERT_TRUE(log.open(path.c_str(), log_header));
+    PracticeSettings settings;
+    settings.log = &log;
+    settings.clock = [] { return platform::LocalTime{2026, 12, 3, 9, 5, 7, 540}; };
+    run_program(fake.con, *lessons, *loader, settings);
+  }
   const std::string first_lesson =
       test::read_whole(GT_LESSONS_DIR "/" + std::string(library_lessons[0].name) + ".txt");
   auto parsed = std::make_unique<Lessons>();
   const int first_lesson_rows =
       parse_lesson(first_lesson.data(), first_lesson.size(), *parsed).rows;
-  EXPECT_EQ(test::read_whole(path),
-            test::kept_file_mark + log_header +
-                "2026-12-03T09:05:07+09:00\t0\tb\twhole\t4\t1\t0\t206\t206\t60\t99.5\n"
-                "2026-12-03T09:05:07+09:00\t0\tb\tmissed\t1\t0\t0\t54\t53\t61\t100.0\n"
-                "2026-12-03T09:05:07+09:00\t3\ti my lesson.txt\twhole\t0\t0\t0\t0\t\t\t\n"
-                "2026-12-03T09:05:07+09:00\t3\ti " +
-                library_lessons[0].name + "\twhole\t" + std::to_string(first_lesson_rows) +
-                "\t0\t0\t0\t\t\t\n");
+  EXPECT_EQ(test::read_whole(path), test::kept_file_mark + log_header +
+                                        "2026-12-03T09:05:07+09:00\t3\ti " +
+                                        library_lessons[0].name + "\twhole\t" +
+                                        std::to_string(first_lesson_rows) + "\t0\t0\t0\t\t\t\n");
 }
 
 // A pass typed a line at a time is not timed: its log line has its keys (the blanks skipped) and

@@ -285,27 +285,87 @@ TEST(RomajiMatcher, FinalNWaitsForTheDrill) {
   EXPECT_TRUE(m.ends_before('n')) << "a complete row ends before anything";
 }
 
+std::string rest_of(const RomajiMatcher& m) {
+  const RowRest rest = m.rest();
+  return std::string(rest.spelling) + rest.row;
+}
+
+// What is left to type: the row's own from the next byte while what is typed follows it, else
+// the spelling begun, then the row after the unit; never at a blank.
 TEST(RomajiMatcher, RestOfTheRow) {
   const struct {
     const char* row;
     const char* typed;
     const char* rest;
   } cases[] = {
-      {"tu.", "", "tu."},          {"tu.", "t", "u."},     // the row's own spelling so far
-      {"tu.", "ts", "tu."},                                // another spelling: from the unit
-      {"katu.", "ka", "tu."},      {"ka tu", "ka", "tu"},  // never at a blank
-      {"shimbun", "shin", "mbun"}, {"sensei", "sen", "sei"},  {"sennsei", "sen", "nsei"},
-      {"matcha", "mat", "cha"},    {"matcha", "mac", "tcha"}, {"thi", "th", "i"},
-      {"thi", "te", "thi"},        {"honn ", "honn", ""},     {" a b ", "ab", ""},
+      {"tu.", "", "tu."},
+      {"tu.", "t", "u."},   // the row's own spelling so far
+      {"tu.", "ts", "u."},  // another spelling goes on as begun
+      {"katu.", "ka", "tu."},
+      {"ka tu", "ka", "tu"},  // never at a blank
+      {"shimbun", "shin", "bun"},
+      {"sensei", "sen", "sei"},
+      {"sennsei", "sen", "nsei"},
+      {"minnna", "min", "nna"},
+      {"kinnyoubi", "kin", "nyoubi"},
+      {"matcha", "mat", "cha"},
+      {"matcha", "mac", "cha"},
+      {"thi", "th", "i"},
+      {"thi", "te", "xi"},
+      {"ressya", "ressh", "a"},
+      {"honn ", "honn", ""},
+      {" a b ", "ab", ""},
+      {"kaxn ka", "kan", "ka"},
+      {"kaxn a", "kan", "n a"},
   };
   for (const auto& c : cases) {
     RomajiMatcher m(c.row);
     for (char ch : std::string(c.typed)) ASSERT_TRUE(m.feed(ch)) << c.row << " typed " << c.typed;
-    EXPECT_STREQ(m.rest(), c.rest) << c.row << " typed " << c.typed;
+    EXPECT_EQ(rest_of(m), c.rest) << c.row << " typed " << c.typed;
     // A miss leaves it where it is.
     EXPECT_FALSE(m.feed('Q'));
-    EXPECT_STREQ(m.rest(), c.rest) << c.row << " typed " << c.typed;
+    EXPECT_EQ(rest_of(m), c.rest) << c.row << " typed " << c.typed;
+    // And the rest as shown types the row to its end.
+    for (char ch : rest_of(m)) {
+      if (ch != ' ') {
+        EXPECT_TRUE(m.feed(ch)) << c.row << " typed " << c.typed << " then " << ch;
+      }
+    }
+    m.ends_before(-1);
+    EXPECT_TRUE(m.complete()) << c.row << " typed " << c.typed;
   }
+}
+
+// How far a row is typed, and where the unit that took the last byte begins.
+TEST(RomajiMatcher, TypedToAndLastTaken) {
+  const char* row = "ka tu";
+  RomajiMatcher n(row);
+  ASSERT_TRUE(n.feed('k'));
+  EXPECT_EQ(n.typed_to(), row);
+  EXPECT_EQ(n.last_taken_at(), row);
+  ASSERT_TRUE(n.feed('a'));
+  EXPECT_EQ(n.typed_to(), row + 2);
+  ASSERT_TRUE(n.feed('t'));
+  EXPECT_EQ(n.typed_to(), row + 2);
+  EXPECT_EQ(n.last_taken_at(), row + 3);
+}
+
+// Live: a last single n completes the row at once, and gives the keys that would go on with it.
+TEST(RomajiMatcher, CompleteLastUnit) {
+  char going_on[max_going_on + 1] = "?";
+  RomajiMatcher waiting("honn");
+  for (char c : std::string("hon")) ASSERT_TRUE(waiting.feed(c));
+  ASSERT_TRUE(waiting.complete_last_unit(going_on));
+  EXPECT_TRUE(waiting.complete());
+  EXPECT_STREQ(going_on, "n'");
+  RomajiMatcher within("honnda");
+  for (char c : std::string("hon")) ASSERT_TRUE(within.feed(c));
+  EXPECT_FALSE(within.complete_last_unit(going_on)) << "the row decides within it";
+  RomajiMatcher whole("hon");
+  for (char c : std::string("ho")) ASSERT_TRUE(whole.feed(c));
+  EXPECT_FALSE(whole.complete_last_unit(going_on));
+  ASSERT_TRUE(whole.feed('n'));
+  EXPECT_TRUE(whole.complete_last_unit(going_on));
 }
 
 TEST(ParseRomaji, UnitsAndTheirKana) {
@@ -438,9 +498,10 @@ TEST(RomajiMatcher, AnyPrintableRowTypesAsShown) {
       if (c != ' ') {
         ASSERT_TRUE(m.feed(c)) << row << " at " << c;
       }
-      const char* rest = m.rest();
-      ASSERT_TRUE(rest >= row.c_str() && rest <= row.c_str() + row.size()) << row;
-      ASSERT_NE(*rest, ' ') << row;
+      const RowRest rest = m.rest();
+      ASSERT_STREQ(rest.spelling, "") << row;
+      ASSERT_TRUE(rest.row >= row.c_str() && rest.row <= row.c_str() + row.size()) << row;
+      ASSERT_NE(*rest.row, ' ') << row;
     }
     m.ends_before(-1);
     ASSERT_TRUE(m.complete()) << row;
@@ -468,11 +529,12 @@ TEST(RomajiMatcher, AMissMovesNothing) {
       const bool letter = (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z');
       const bool may_end_n = (key > ' ' && key < 0x7F && !letter && key != '\'') ||
                              (key >= 'a' && key <= 'z' && std::strchr("aiueony", key) == nullptr);
-      const char* before = m.rest();
+      const std::string before = rest_of(m);
       if (!m.feed(typed) && !may_end_n) {
-        ASSERT_EQ(m.rest(), before) << row << " typed " << typed;
+        ASSERT_EQ(rest_of(m), before) << row << " typed " << typed;
       }
-      ASSERT_TRUE(m.rest() >= row && m.rest() <= row + std::min(length, romaji_row_capacity));
+      const char* rest = m.rest().row;
+      ASSERT_TRUE(rest >= row && rest <= row + std::min(length, romaji_row_capacity));
     }
   }
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -17,6 +18,33 @@
 
 namespace gt::test {
 
+// No test writes to the learner's own home: the learner's record (XDG_DATA_HOME, on Windows
+// APPDATA) is kept in a folder of the test run's own, for the tests in this process and for every
+// program they start, and removed at the end.
+class TestDataHome {
+ public:
+  TestDataHome() {
+    std::random_device random;
+    path_ = std::filesystem::temp_directory_path() / ("gt-test-data-" + std::to_string(random()));
+    std::filesystem::create_directories(path_);
+#ifdef _WIN32
+    _putenv_s("APPDATA", path_.string().c_str());
+#else
+    setenv("XDG_DATA_HOME", path_.string().c_str(), 1);
+#endif
+  }
+  ~TestDataHome() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TestDataHome(const TestDataHome&) = delete;
+  TestDataHome& operator=(const TestDataHome&) = delete;
+  std::string path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+inline const TestDataHome data_home;
 // What a file the program keeps (a log) starts with: a byte-order mark on Windows, where
 // spreadsheets read UTF-8 without one as code page 932; nothing elsewhere.
 #ifdef _WIN32
@@ -131,11 +159,15 @@ class FakeConsole {
   LineInput in_;
 };
 
-// One key pressed in live practice: its bytes, which come together, and when, in milliseconds.
+// One key pressed in live practice: its bytes, which come together, and when, in milliseconds;
+// or, with `resumed`, a stop (Ctrl-Z) and a continue in the foreground at that time.
 struct Press {
   std::string bytes;
   long long ms;
+  bool resumed = false;
 };
+
+inline Press stop_and_continue(long long ms) { return {"", ms, true}; }
 
 // Each byte of `typed` a key of its own, one every `step_ms`, from `start_ms` on.
 inline std::vector<Press> presses(const std::string& typed, long long start_ms = 0,
@@ -149,7 +181,9 @@ inline std::vector<Press> presses(const std::string& typed, long long start_ms =
 }
 
 // Keys as a terminal in live practice delivers them: one press at a time, each at its time, none
-// following another within the key gap. Lines edited (a file name) are recorded.
+// following another within the key gap. Lines edited (a file name) are recorded. A terminal
+// `columns` wide redraws in place; 0, the default, is one that cannot. Keys dropped as typed
+// ahead are those pressed up to that many milliseconds after the last key read.
 class LiveKeys : public std::streambuf, public KeyInput {
  public:
   LiveKeys(std::vector<Press> presses, const ScreenOutput& screen)
@@ -157,12 +191,26 @@ class LiveKeys : public std::streambuf, public KeyInput {
   int waits_with_output_unflushed = 0;
   int lines_edited = 0;
   bool editing = false;
+  int columns = 0;
+  std::string dropped;  // the bytes of the keys dropped as typed ahead
 
   bool byte_within(int) override { return false; }
   long long now_ms() override { return now_; }
   void edit_one_line(bool on) override {
     lines_edited += on ? 1 : 0;
     editing = on;
+  }
+  int redraw_columns() override { return columns; }
+  bool wait_for_input() override {
+    if (screen_.str().size() != screen_.flushed) ++waits_with_output_unflushed;
+    if (next_ == presses_.size() || !presses_[next_].resumed || gptr() != egptr()) return true;
+    now_ = presses_[next_++].ms;
+    return false;
+  }
+  void drop_typed_ahead(int milliseconds) override {
+    while (next_ < presses_.size() && presses_[next_].ms <= now_ + milliseconds) {
+      dropped += presses_[next_++].bytes;
+    }
   }
 
  protected:
@@ -195,10 +243,115 @@ class LiveConsole {
   Console con{&keys_, &out_};
   std::string output() const { return out_.str(); }
   const LiveKeys& keys() const { return keys_; }
+  LiveKeys& keys() { return keys_; }
 
  private:
   ScreenOutput out_;
   LiveKeys keys_;
+};
+
+// The screen of a terminal `columns` wide, as far as live practice draws on it: code page 932
+// text (a double-byte character two columns), CR, LF, ESC [ J, ESC [ K, ESC [ n G, ESC [ n m.
+// Each cell keeps how it looks: ' ' plain, 'b' bold, 'r' reverse video. A line written past the
+// last column is not wrapped but noted in `widest`, so that a test can tell.
+class VtScreen {
+ public:
+  explicit VtScreen(int columns) : columns_(columns) { lines_.emplace_back(); }
+
+  void feed(const std::string& bytes) {
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+      const auto b = static_cast<unsigned char>(bytes[k]);
+      if (b == '\r') {
+        column = 0;
+      } else if (b == '\n') {
+        ++row;
+        column = 0;
+        if (row == static_cast<int>(lines_.size())) lines_.emplace_back();
+      } else if (b == 0x1B && k + 1 < bytes.size() && bytes[k + 1] == '[') {
+        std::size_t end = k + 2;
+        while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7E)) ++end;
+        if (end == bytes.size()) throw std::runtime_error("a control sequence cut off");
+        const std::string parameter = bytes.substr(k + 2, end - k - 2);
+        const int n = parameter.empty() ? 0 : std::stoi(parameter);
+        switch (bytes[end]) {
+          case 'J':  // to the screen's end
+            lines_.resize(static_cast<std::size_t>(row) + 1);
+            [[fallthrough]];
+          case 'K':
+            if (static_cast<int>(line().size()) > column) line().resize(column);
+            break;
+          case 'G':
+            column = n > 0 ? n - 1 : 0;
+            break;
+          case 'm':
+            look_ = n == 1 ? 'b' : n == 7 ? 'r' : ' ';
+            break;
+          default:
+            throw std::runtime_error("a control sequence live practice does not use");
+        }
+        k = end;
+      } else if (b < 0x20 || b == 0x7F) {
+        throw std::runtime_error("a control byte on the screen");
+      } else {
+        const bool pair = is_lead_byte(b) && k + 1 < bytes.size();
+        put(bytes.substr(k, pair ? 2 : 1), pair ? 2 : 1);
+        if (pair) ++k;
+      }
+    }
+  }
+
+  // The text of a line, each cell's bytes, blanks at its end dropped.
+  std::string text(int line_number) const {
+    std::string out;
+    for (const Cell& cell : lines_.at(static_cast<std::size_t>(line_number))) out += cell.bytes;
+    return out.substr(0, out.find_last_not_of(' ') + 1);
+  }
+  // How each column of a line looks.
+  std::string looks(int line_number) const {
+    std::string out;
+    for (const Cell& cell : lines_.at(static_cast<std::size_t>(line_number))) out += cell.look;
+    return out;
+  }
+  int line_count() const { return static_cast<int>(lines_.size()); }
+  int columns() const { return columns_; }
+  // The line the cursor is on, from the cursor to its end.
+  std::string from_cursor() const {
+    const std::string whole = text(row);
+    const std::size_t offset = text_offset(row, column);
+    return offset < whole.size() ? whole.substr(offset) : "";
+  }
+
+  int row = 0;
+  int column = 0;
+  int widest = 0;  // the most columns any line took
+
+ private:
+  struct Cell {
+    std::string bytes;  // empty for the second column of a wide character
+    char look;
+  };
+
+  std::vector<Cell>& line() { return lines_[static_cast<std::size_t>(row)]; }
+  void put(const std::string& bytes, int width) {
+    std::vector<Cell>& cells = line();
+    if (static_cast<int>(cells.size()) < column + width) cells.resize(column + width, {" ", ' '});
+    cells[column] = {bytes, look_};
+    if (width == 2) cells[column + 1] = {"", look_};
+    column += width;
+    if (column > widest) widest = column;
+  }
+  std::size_t text_offset(int line_number, int column_number) const {
+    std::size_t offset = 0;
+    const auto& cells = lines_.at(static_cast<std::size_t>(line_number));
+    for (int c = 0; c < column_number && c < static_cast<int>(cells.size()); ++c) {
+      offset += cells[c].bytes.size();
+    }
+    return offset;
+  }
+
+  int columns_;
+  char look_ = ' ';
+  std::vector<std::vector<Cell>> lines_;
 };
 
 // A stream that takes `limit` bytes and refuses every byte after them, like a pipe whose reader

@@ -3,9 +3,11 @@
 # checks what the screen shows as a learner would see it: the banner, the category list and a
 # sentence legible; a kanji typed in a drill shown as itself with the input-method hint, and a
 # character code page 932 cannot hold as 〓; a lesson whose path code page 932 cannot hold
-# opened, typed at the prompt; a row typed right giving 誤入力数0誤入力数0, a line at a time and
-# in live practice. (Wine's terminal console passes Ctrl-Z on to no program, so the in-process
-# console tests press it instead.)
+# opened, typed at the prompt; its row typed with a slip, a line at a time, in live practice
+# started by grammar-typing-live.cmd where the console takes the ANSI control sequences (the row
+# on one line, no miss line), and live with standard output a file (the miss line and the rest).
+# (Wine's terminal console passes Ctrl-Z on to no program, so the in-process console tests press
+# it instead.)
 # Usage: windows_terminal_test.sh EMULATOR PATH-TO-grammar-typing.exe
 set -euo pipefail
 emulator=$1
@@ -34,16 +36,17 @@ printf '%s\n' '彼は医者です。' '; romaji' 'karehaisyadesu.' '; English' '
   > "$work/José/lesson.txt"
 lesson="Z:${work//\//\\}\\José\\lesson.txt"  # Wine's drive Z: is the root
 
-# Starts the program in a fresh terminal wide enough that no line wraps: Wine's console counts a
+# Starts a command in a fresh terminal wide enough that no line wraps: Wine's console counts a
 # Japanese character as one column where the terminal shows two.
-start() {
+start_command() {
   tmux -L "$socket" kill-server 2>/dev/null || true
   starts=$((starts + 1))
   socket="gt-windows-terminal-test-$$-$starts"
   rm -f "$work/status"
   tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 200 -y 50 \
-    "$(printf '%q ' "$emulator" "$program" "$@"); echo \"exit=\$?\" > '$work/status'; sleep 60"
+    "$1; echo \"exit=\$?\" > '$work/status'; sleep 60"
 }
+start() { start_command "$(printf '%q ' "$emulator" "$program" "$@")"; }
 screen() { tmux -L "$socket" capture-pane -p -t "$session"; }
 # Waits until the screen shows the text; fails after about `tenths` tenths of a second (Wine
 # takes its time to start).
@@ -98,30 +101,88 @@ wait_for "誤入力数2誤入力数0もう一度、練習しますか？(Y/N)"
 type_line n
 ended_cleanly
 
-# A lesson named by a path with é in it, its row typed right: a line at a time, then in live
-# practice, where keys are taken as they are pressed. Both log to a file with a Japanese name,
-# which the command line gives as UTF-16, and the log has the path as it was typed.
+# A lesson named by a path with é in it, its row typed with a slip. Every run logs to a file with
+# a Japanese name, which the command line gives as UTF-16, and the log has the path as it was
+# typed; live practice keeps the learner's record, named here so that it is not in Wine's own
+# profile.
 log="Z:${work//\//\\}\\記録.tsv"
-for live in "" --live; do
-  start $live --log "$log"
+record="Z:${work//\//\\}\\学習記録.tsv"
+lesson_prompts() {
   wait_for "日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力" 600
-  if [ -n "$live" ]; then keys 0; else type_line 0; fi
+  if [ "$1" = live ]; then keys 0; else type_line 0; fi
   wait_for "外部文章(i)"
-  if [ -n "$live" ]; then keys i; else type_line i; fi
+  if [ "$1" = live ]; then keys i; else type_line i; fi
   wait_for "準備がよければ何かにキーを押してください"
-  if [ -n "$live" ]; then keys x; else type_line x; fi
+  if [ "$1" = live ]; then keys x; else type_line x; fi
   wait_for "ファイル名を入れて下さい。:"
   type_line "$lesson"
   wait_for "彼は医者です。"
   wait_for "karehaisyadesu."
-  if [ -n "$live" ]; then keys "karehaisyadesu."; else type_line "karehaisyadesu."; fi
-  wait_for "誤入力数0誤入力数0もう一度、練習しますか？(Y/N)"
-  if [ -n "$live" ]; then keys n; else type_line n; fi
-  ended_cleanly
-done
+}
+
+# A line at a time.
+start --log "$log"
+lesson_prompts line
+type_line "karehqaisyadesu."
+wait_for "q miss"
+wait_for "誤入力数1誤入力数0もう一度、練習しますか？(Y/N)"
+type_line n
+ended_cleanly
+
+# Live practice by double-click, grammar-typing-live.cmd, in a console that takes the ANSI control
+# sequences: keys taken as they are pressed, the slip shown in the row's own line and counted
+# once, no miss line.
+start_command "$(printf '%q ' "$emulator" cmd /c "$(dirname "$program")/grammar-typing-live.cmd" \
+  --log "$log" --record "$record")"
+lesson_prompts live
+keys "karehqq"
+wait_for "karehqaisyadesu."
+screen | grep -qF "miss" && { echo "a miss line in the console that redraws" >&2; screen >&2; exit 1; }
+keys "aisyadesu."
+wait_for "誤入力数1誤入力数0もう一度、練習しますか？(Y/N/M＝間違えた文だけ)"
+sleep 0.5
+keys n
+ended_cleanly
+
+# Live practice with standard output a file, which takes no control sequences: the miss line and
+# the rest, as lines.
+start_command "$(printf '%q ' "$emulator" "$program" --live --log "$log" --record "$record") > '$work/out'"
+shown() { iconv -f CP932 -t UTF-8 "$work/out" 2> /dev/null; }
+wait_in_file() {
+  for _ in $(seq 600); do
+    if shown | grep -qF -- "$1"; then return 0; fi
+    sleep 0.1
+  done
+  echo "the output never showed: $1" >&2
+  shown >&2
+  exit 1
+}
+wait_in_file "日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力"
+keys 0
+wait_in_file "外部文章(i)"
+keys i
+wait_in_file "準備がよければ何かにキーを押してください"
+keys x
+wait_in_file "ファイル名を入れて下さい。:"
+type_line "$lesson"
+wait_in_file "karehaisyadesu."
+keys "karehqq"
+# Each wrong key its miss line and the rest; the two one slip.
+for _ in $(seq 100); do [ "$(shown | grep -c 'q miss')" = 2 ] && break; sleep 0.1; done
+[ "$(shown | grep -c 'q miss')" = 2 ] || { echo "two miss lines expected" >&2; shown >&2; exit 1; }
+keys "aisyadesu."
+wait_in_file "誤入力数1誤入力数0もう一度、練習しますか？(Y/N/M＝間違えた文だけ)"
+sleep 0.5
+keys n
+ended_cleanly
 header=$'date\tmode\tcategory\tpass\tsentences\tromaji_misses\tenglish_misses\tkeys\tseconds\tkeys_per_minute\taccuracy'
 [ "$(head -n 1 "$work/記録.tsv")" = $'\xEF\xBB\xBF'"$header" ] ||
   { echo "the log does not begin with a byte-order mark and its header:" >&2; cat -A "$work/記録.tsv" >&2; exit 1; }
-[ "$(grep -cF $'\t0\ti '"$lesson"$'\twhole\t1\t0\t0\t15\t' "$work/記録.tsv")" = 2 ] ||
+[ "$(grep -cF $'\t0\ti '"$lesson"$'\twhole\t1\t1\t0\t15\t' "$work/記録.tsv")" = 3 ] ||
   { echo "the log does not name the lesson as typed, once a run:" >&2; cat "$work/記録.tsv" >&2; exit 1; }
+[ "$(head -c 23 "$work/学習記録.tsv")" = $'\xEF\xBB\xBF'$'date\tpass_start\tpass' ] ||
+  { echo "the record does not begin with a byte-order mark and its header:" >&2; cat -A "$work/学習記録.tsv" >&2; exit 1; }
+[ "$(grep -cF $'\tlesson.txt\t1\t彼は医者です。\t' "$work/学習記録.tsv")" = 2 ] &&
+  [ "$(grep -cF $'\t'"$lesson" "$work/学習記録.tsv")" = 2 ] ||
+  { echo "the record has no line a live run for the sentence, with the lesson's full path:" >&2; cat "$work/学習記録.tsv" >&2; exit 1; }
 echo "Windows terminal test passed"

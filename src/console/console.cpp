@@ -42,6 +42,16 @@ void Console::take(int n) {
   if (ahead_begin_ >= ahead_end_) ahead_begin_ = ahead_end_ = 0;
 }
 
+bool Console::input_waiting() {
+  return ahead_end_ > ahead_begin_ || (!in_drained_ && in_->in_avail() > 0);
+}
+
+void Console::drop_input() {
+  ahead_begin_ = ahead_end_ = 0;
+  // What the stream holds already is taken without a read: in_avail() counts only that.
+  while (!in_drained_ && in_->in_avail() > 0) in_->sbumpc();
+}
+
 void Console::write(const char* bytes, std::size_t n) {
   const auto count = static_cast<std::streamsize>(n);
   if (!output_broken_ && out_->sputn(bytes, count) != count) output_broken_ = true;
@@ -127,33 +137,45 @@ int escape_length(Console& con) {
   return 1 + (second > 0x7F ? character_length(con, 1, ignored) : 0);
 }
 
-// Writes a character typed in the console's encoding as code page 932, or 〓.
-void write_character(Console& con, const char* bytes, int length, char32_t cp,
-                     ConsoleEncoding encoding) {
-  if (encoding == ConsoleEncoding::cp932 && cp != 0) {
-    for (int k = 0; k < length; ++k) write_char(con, bytes[k]);
-    return;
-  }
-  // Code page 932 holds U+0080 as the byte 0x80, which a UTF-8 terminal would get as C1.
-  const bool c1 = cp >= 0x80 && cp <= 0x9F;
-  const int code = cp != 0 && !c1 ? encode_cp932(cp) : -1;
-  if (code < 0) {
-    write_text(con, geta.c_str());
-    return;
-  }
-  if (code >= 0x100) write_char(con, static_cast<char>(code >> 8));
-  write_char(con, static_cast<char>(code & 0xFF));
-}
+// Where keystroke_text writes: a text of at most max_keystroke_text - 1 bytes.
+struct KeyText {
+  char (&text)[max_keystroke_text];
+  int n = 0;
 
-// A control byte in caret form, any other one-byte keystroke as itself.
-void write_single(Console& con, unsigned char b) {
-  if (b < 0x20 || b == 0x7F) {
-    write_char(con, '^');
-    write_char(con, b == 0x7F ? '?' : static_cast<char>(b + 0x40));
-  } else {
-    write_char(con, static_cast<char>(b));
+  void put(char c) {
+    if (n < max_keystroke_text - 1) text[n++] = c;
   }
-}
+  void put(const char* s) {
+    for (; *s != '\0'; ++s) put(*s);
+  }
+
+  // A character typed in the console's encoding as code page 932, or 〓.
+  void character(const char* bytes, int length, char32_t cp, ConsoleEncoding encoding) {
+    if (encoding == ConsoleEncoding::cp932 && cp != 0) {
+      for (int k = 0; k < length; ++k) put(bytes[k]);
+      return;
+    }
+    // Code page 932 holds U+0080 as the byte 0x80, which a UTF-8 terminal would get as C1.
+    const bool c1 = cp >= 0x80 && cp <= 0x9F;
+    const int code = cp != 0 && !c1 ? encode_cp932(cp) : -1;
+    if (code < 0) {
+      put(geta.c_str());
+      return;
+    }
+    if (code >= 0x100) put(static_cast<char>(code >> 8));
+    put(static_cast<char>(code & 0xFF));
+  }
+
+  // A control byte in caret form, any other one-byte keystroke as itself.
+  void single(unsigned char b) {
+    if (b < 0x20 || b == 0x7F) {
+      put('^');
+      put(b == 0x7F ? '?' : static_cast<char>(b + 0x40));
+    } else {
+      put(static_cast<char>(b));
+    }
+  }
+};
 
 }  // namespace
 
@@ -173,6 +195,14 @@ void write_number(Console& con, int value) {
 }
 
 void flush_output(Console& con) { con.flush(); }
+
+bool wait_for_key_or_continue(Console& con) {
+  if (!con.live() || con.input_waiting()) return true;
+  con.flush();
+  // Nobody sees what is typed any more: the read that follows ends the run at once.
+  if (con.output_broken()) return true;
+  return con.key_input()->wait_for_input();
+}
 
 bool wait_for_key(Console& con, Keystroke& key) {
   const int b = con.wait_for_byte(0);
@@ -221,11 +251,22 @@ bool read_nonblank(Console& con, char& v) {
   return true;
 }
 
-bool read_line(Console& con, char* buffer, int capacity, int& length, bool& too_long) {
+bool read_line(Console& con, char* buffer, int capacity, int& length, bool& too_long,
+               bool skip_empty_lines) {
   buffer[0] = '\0';
   length = 0;
   too_long = false;
-  if (skip_input_blanks(con) == end_of_input) return false;
+  if (skip_empty_lines) {
+    if (skip_input_blanks(con) == end_of_input) return false;
+  } else {
+    // Blanks before the line end are skipped; the line end itself ends an empty line.
+    while (con.wait_for_byte(0) != '\n') {
+      const int blank = blank_length(con, 0);
+      if (blank == 0) break;
+      con.take(blank);
+    }
+    if (con.wait_for_byte(0) == end_of_input) return false;
+  }
   int n = 0;
   for (int b = con.wait_for_byte(0); b != end_of_input && b != '\n'; b = con.wait_for_byte(0)) {
     con.take(1);
@@ -251,36 +292,54 @@ bool read_line(Console& con, char* buffer, int capacity, int& length, bool& too_
   return true;
 }
 
-void write_keystroke(Console& con, const Keystroke& key) {
+int keystroke_text(const Keystroke& key, ConsoleEncoding encoding,
+                   char (&text)[max_keystroke_text]) {
+  KeyText out{text};
   const auto first = static_cast<unsigned char>(key.bytes[0]);
   switch (key.kind) {
     case KeyKind::single:
-      write_single(con, first);
-      return;
+      out.single(first);
+      break;
     case KeyKind::character:
-      write_character(con, key.bytes, key.length, key.cp, con.encoding());
-      return;
+      out.character(key.bytes, key.length, key.cp, encoding);
+      break;
     case KeyKind::invalid:
-      write_escaped(con, first);
-      return;
+      out.put(escaped_byte(first).text);
+      break;
     case KeyKind::sequence:
-      write_single(con, first);
+      out.single(first);
       if (static_cast<unsigned char>(key.bytes[1]) > 0x7F) {  // Alt with a character
         char32_t cp = 0;
-        if (con.encoding() == ConsoleEncoding::utf8) {
+        if (encoding == ConsoleEncoding::utf8) {
           cp = next_utf8(key.bytes + 1, static_cast<std::size_t>(key.length - 1)).cp;
         } else {
           const auto lead = static_cast<unsigned char>(key.bytes[1]);
           cp = key.length == 2 ? decode_single(lead)
                                : decode_double(lead, static_cast<unsigned char>(key.bytes[2]));
         }
-        write_character(con, key.bytes + 1, key.length - 1, cp, con.encoding());
-        return;
+        out.character(key.bytes + 1, key.length - 1, cp, encoding);
+        break;
       }
-      for (int k = 1; k < key.length; ++k)
-        write_single(con, static_cast<unsigned char>(key.bytes[k]));
-      return;
+      for (int k = 1; k < key.length; ++k) out.single(static_cast<unsigned char>(key.bytes[k]));
+      break;
   }
+  text[out.n] = '\0';
+  return out.n;
+}
+
+void write_keystroke(Console& con, const Keystroke& key) {
+  char text[max_keystroke_text];
+  con.write(text, static_cast<std::size_t>(keystroke_text(key, con.encoding(), text)));
+}
+
+int text_columns(const char* text, int length) {
+  int columns = 0;
+  for (int k = 0; k < length;) {
+    const int bytes = is_lead_byte(static_cast<unsigned char>(text[k])) && k + 1 < length ? 2 : 1;
+    columns += bytes;  // a double-byte character is a wide one
+    k += bytes;
+  }
+  return columns;
 }
 
 void write_escaped(Console& con, unsigned char b) { write_text(con, escaped_byte(b).text); }

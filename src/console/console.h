@@ -48,8 +48,10 @@ inline constexpr ConsoleEncoding build_console_encoding =
 
 inline constexpr int max_keystroke_bytes = 16;
 
-// What live practice needs of standard input besides its bytes: keys that come one at a time, as
-// they are pressed, the time each came, and the terminal's own line editing for a file name.
+// What live practice needs of the terminal besides the bytes of standard input: keys that come
+// one at a time, as they are pressed, the time each came, the terminal's own line editing for a
+// file name, whether a line can be drawn again in place, and the stops and continues of a shell's
+// job control.
 class KeyInput {
  public:
   // Whether a byte arrives within `milliseconds`, when none is waiting.
@@ -58,6 +60,18 @@ class KeyInput {
   virtual long long now_ms() = 0;
   // The terminal's own line editing and echo for one line (on), or keys again (off).
   virtual void edit_one_line(bool on) = 0;
+  // The terminal's width in columns, read now, where standard output takes the ANSI control
+  // sequences that draw a line again in place; 0 where it does not (a dumb terminal, a file, an
+  // old console), and lines are only ever written one after another. Which of the two is settled
+  // when live practice starts; only the width changes.
+  virtual int redraw_columns() = 0;
+  // Waits until a byte of standard input is there, or its end; false, at once, when the program
+  // has been stopped (Ctrl-Z) and continued in the foreground since it last said so, so that the
+  // screen can be drawn again.
+  virtual bool wait_for_input() = 0;
+  // Waits `milliseconds`, then drops every byte typed so far that the terminal still holds for
+  // the program (the bytes the console has read already are its own: Console::drop_input).
+  virtual void drop_typed_ahead(int milliseconds) = 0;
 
  protected:
   ~KeyInput() = default;
@@ -95,6 +109,11 @@ class Console {
   int wait_for_byte(int k);
   // Takes n bytes that wait_for_byte has given.
   void take(int n);
+  // Whether a byte read from standard input waits to be taken, so that the next read needs no
+  // wait.
+  bool input_waiting();
+  // Drops every byte read from standard input and not yet taken, without reading more.
+  void drop_input();
 
   // ---- Output
 
@@ -133,6 +152,13 @@ struct Keystroke {
   char bytes[max_keystroke_bytes];
   char32_t cp;  // the character's code point (kind character); 0 when code page 932 assigns none
 };
+
+// Live practice: waits until a key can be read (or the input has ended), everything written put
+// on the screen first. False, at once, when the program has been stopped and continued in the
+// foreground meanwhile (KeyInput::wait_for_input), so that the screen can be drawn again. True
+// at once a line at a time, whenever a byte read waits to be taken, and once the output is
+// broken (the read that follows then ends the run).
+bool wait_for_key_or_continue(Console& con);
 
 // Appends the bytes of a NUL-terminated text, without its NUL, to standard output.
 void write_text(Console& con, const char* text);
@@ -173,18 +199,31 @@ char answer_of(const Keystroke& key);
 // false, leaving v unchanged, as read_nonblank_key does.
 bool read_nonblank(Console& con, char& v);
 
-// The rest of the typed line, for a file name: skips blanks and line ends, then takes every byte
-// up to the line end (not stored) or the end of input, blanks around it dropped. At most
-// capacity-1 bytes and a NUL are stored in buffer, and their number in length (a NUL typed in the
-// line is stored like any byte: the length tells it from the end); a longer line is taken whole
-// all the same, and then too_long is set. Gives false with an empty text in buffer when input
-// ends first.
-bool read_line(Console& con, char* buffer, int capacity, int& length, bool& too_long);
+// The rest of the typed line, for a file name: skips blanks and line ends (with
+// skip_empty_lines false, only the blanks before the line end: an empty line gives an empty
+// text), then takes every byte up to the line end (not stored) or the end of input, blanks around
+// it dropped. At most capacity-1 bytes and a NUL are stored in buffer, and their number in length
+// (a NUL typed in the line is stored like any byte: the length tells it from the end); a longer
+// line is taken whole all the same, and then too_long is set. Gives false with an empty text in
+// buffer when input ends first.
+bool read_line(Console& con, char* buffer, int capacity, int& length, bool& too_long,
+               bool skip_empty_lines = true);
 
-// Writes how a keystroke is shown on a miss line, in code page 932: a printable character as
-// itself, a character that code page 932 cannot hold as 〓, a byte that starts no character as
-// \xNN, a control in caret form (^G, ^[[D, ^?).
+// The most bytes a keystroke is shown in: each of its bytes as \xNN at the worst.
+inline constexpr int max_keystroke_text = 4 * max_keystroke_bytes + 1;
+
+// How a keystroke is shown on a miss line, in code page 932, written to text with a NUL after
+// it: a printable character as itself, a character that code page 932 cannot hold as 〓, a byte
+// that starts no character as \xNN, a control in caret form (^G, ^[[D, ^?). Gives its length.
+int keystroke_text(const Keystroke& key, ConsoleEncoding encoding,
+                   char (&text)[max_keystroke_text]);
+
+// Writes a keystroke as keystroke_text shows it.
 void write_keystroke(Console& con, const Keystroke& key);
+
+// The columns a code page 932 text takes on a terminal: two for a double-byte character, one for
+// any other byte.
+int text_columns(const char* text, int length);
 
 // Writes a byte as \xNN (two uppercase hexadecimal digits): how a byte that cannot be shown is.
 void write_escaped(Console& con, unsigned char b);

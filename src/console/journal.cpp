@@ -15,9 +15,9 @@ constexpr auto log_cannot_open = error_text(u8"grammar-typing: 記録ファイ�
 constexpr auto log_cannot_write =
     error_text(u8"grammar-typing: 記録ファイルに書き込めませんでした");
 
-// "grammar-typing: <text> (<english>): <name>" and a line end on standard error, in one write; a
-// very long name is cut.
-void say(const char* text, const char* english, const char* name) {
+}  // namespace
+
+void say_about_file(const char* text, const char* english, const char* name) {
   char line[256 + 4 * platform::max_name_bytes];
   std::size_t n = 0;
   for (const char* part : {text, " (", english, "): "}) {
@@ -29,8 +29,6 @@ void say(const char* text, const char* english, const char* name) {
   line[n++] = '\n';
   platform::write(platform::stderr_fd, line, n);
 }
-
-}  // namespace
 
 const JournalTexts log_texts{log_cannot_open.c_str(), "cannot open the log file",
                              log_cannot_write.c_str(), "could not write the log file"};
@@ -48,7 +46,7 @@ bool Journal::open(const char* name, const char* header, const JournalTexts& tex
   bool written = true;
   fd_ = platform::open_journal(name, header, std::strlen(header), written);
   if (fd_ < 0) {
-    say(texts.cannot_open, texts.cannot_open_english, name);
+    say_about_file(texts.cannot_open, texts.cannot_open_english, name);
     return false;
   }
   if (!written) fail();
@@ -73,7 +71,7 @@ void Journal::append(const char* line, std::size_t n) {
 }
 
 void Journal::fail() {
-  if (!failed_) say(texts_->cannot_write, texts_->cannot_write_english, name_);
+  if (!failed_) say_about_file(texts_->cannot_write, texts_->cannot_write_english, name_);
   failed_ = true;
 }
 

@@ -42,6 +42,11 @@ struct JournalTexts {
 // The practice log's.
 extern const JournalTexts log_texts;
 
+// One line on standard error about a file: "grammar-typing: <text> (<english>): <name>" and a
+// line end, in one write; the text in the console's own encoding (error_text.h), the name as
+// name_for_error shows it (console.h), a very long one cut.
+void say_about_file(const char* text, const char* english, const char* name);
+
 class Journal {
  public:
   Journal() = default;

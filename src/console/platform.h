@@ -71,8 +71,10 @@ bool write(int fd, const char* data, std::size_t n);
 bool input_is_terminal();
 
 // Sets the terminal to deliver each key as it is pressed, without echo (POSIX: ICANON and ECHO
-// off, ISIG kept so that Ctrl-C still interrupts, VMIN 1; Windows: no line input and no echo,
-// processed input kept). The settings it found are handed back at every way out: leave_key_input,
+// off, IXON and IEXTEN off so that Ctrl-S, Ctrl-Q, Ctrl-V and Ctrl-O are keys like any other,
+// ISIG kept so that Ctrl-C still interrupts, VMIN 1; Windows: no line input and no echo,
+// processed input kept, and virtual terminal processing turned on for a console's output where
+// the console takes it). The settings it found are handed back at every way out: leave_key_input,
 // the end of the program, and the signals that end or stop it (POSIX: every signal whose default
 // is to end the program, SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGALRM and the rest, ends it after
 // the terminal is restored, with the same signal, unless the program was started with it
@@ -91,6 +93,25 @@ void edit_one_line(bool on);
 // ends the input there, as at the start of a line in a terminal's line mode; Windows: Enter (CR)
 // arrives as a line feed.
 long read_keys(int fd, char* buffer, std::size_t n);
+
+// Whether standard output takes the ANSI (VT100) control sequences that draw a line again in
+// place: the one place that decides, as linenoise's isUnsupportedTerm does. POSIX: a terminal
+// whose TERM is set and is none that cannot (dumb, cons25, emacs); Windows: a console in which
+// enter_key_input could turn virtual terminal processing on. Asked once keys are set.
+bool output_takes_vt();
+
+// The width of standard output's terminal in columns, read now; 0 when it cannot be told.
+int output_columns();
+
+// Waits until standard input can be read (a byte, its end or an error, which the read then
+// tells); false, at once, when the program has been stopped and continued in the foreground
+// since the last call that said so, so that the screen can be drawn again.
+bool wait_for_input();
+
+// Waits `milliseconds`, then drops every byte typed at the terminal and not yet read by the
+// program (POSIX tcflush TCIFLUSH, Windows FlushConsoleInputBuffer and what the console gave and
+// the program has not read). Nothing for input that is no terminal.
+void drop_typed_input(int milliseconds);
 
 // Whether a byte of standard input is waiting or arrives within `milliseconds`. (Windows, with
 // keys set: only a key that types a character counts; a key released or a Shift pressed does
@@ -128,6 +149,25 @@ long append_whole(int fd, const char* data, std::size_t n);
 // Opens a file the program keeps for reading only, as open_for_reading opens a lesson (regular
 // files only); -1 when it cannot.
 int open_journal_for_reading(const char* name);
+
+// ---- The learner's record: where it is kept, whose it is
+
+// The folder the learner's record is kept in: POSIX $XDG_DATA_HOME/grammar-typing when that is
+// an absolute path, else ~/.local/share/grammar-typing; Windows %APPDATA%\grammar-typing. With
+// `make`, made (with the folders above it) when missing. In the encoding arguments() gives, with
+// no separator at its end; at most capacity - 1 bytes and a NUL. False, with the folder as far
+// as it is known in `folder` (empty when no home is known), when it cannot be told or made.
+bool record_folder(char* folder, std::size_t capacity, bool make);
+
+// The name of the account the program runs under (POSIX getpwuid, Windows GetUserNameW), in the
+// encoding arguments() gives; empty when the platform tells none. At most capacity - 1 bytes.
+void account_name(char* name, std::size_t capacity);
+
+// The full path of an existing file named `name` (relative to the current folder, or already
+// full), in the encoding arguments() gives, for finding the file again from anywhere: POSIX
+// realpath, Windows GetFullPathNameW. False, and nothing written, when it cannot be told or does
+// not fit in capacity - 1 bytes.
+bool full_path(const char* name, char* out, std::size_t capacity);
 
 // The local date and time now, and the local time's offset from UTC in minutes.
 struct LocalTime {

@@ -7,7 +7,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
+#include <strings.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
@@ -191,6 +194,76 @@ int open_library_lesson(const char* file_name, Refusal& refusal) {
 
 int close(int fd) { return ::close(fd) == 0 ? 0 : -1; }
 
+// ---- The learner's record
+
+namespace {
+
+// Copies text into out; false when it does not fit.
+bool copy(const char* text, char* out, std::size_t capacity) {
+  const std::size_t n = std::strlen(text);
+  if (capacity == 0 || n + 1 > capacity) return false;
+  std::memcpy(out, text, n + 1);
+  return true;
+}
+
+// The home folder: $HOME, else the account's.
+const char* home_folder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return home;
+  const passwd* account = ::getpwuid(::getuid());
+  return account != nullptr && account->pw_dir != nullptr && account->pw_dir[0] == '/'
+             ? account->pw_dir
+             : nullptr;
+}
+
+// Makes every folder of path that is missing, as mkdir -p does; the ones it makes only their
+// owner may read, as the XDG base directories are made.
+bool make_folders(char* path) {
+  for (char* slash = path + 1;; ++slash) {
+    slash = std::strchr(slash, '/');
+    if (slash != nullptr) *slash = '\0';
+    if (!is_folder(path)) ::mkdir(path, 0700);
+    const bool folder = is_folder(path);
+    if (slash == nullptr) return folder;
+    *slash = '/';
+    if (!folder) return false;
+  }
+}
+
+}  // namespace
+
+bool record_folder(char* folder, std::size_t capacity, bool make) {
+  char path[path_capacity] = {};
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  if (data_home != nullptr && data_home[0] == '/') {
+    std::strncat(path, data_home, sizeof path - 1);
+  } else if (const char* home = home_folder(); home != nullptr) {
+    std::strncat(path, home, sizeof path - 1);
+    append(path, "/.local/share");
+  }
+  if (path[0] != '\0' && !append(path, "/grammar-typing")) path[0] = '\0';
+  if (!copy(path, folder, capacity)) {
+    if (capacity > 0) folder[0] = '\0';
+    return false;
+  }
+  return path[0] != '\0' && (!make || make_folders(path));
+}
+
+void account_name(char* name, std::size_t capacity) {
+  const passwd* account = ::getpwuid(::getuid());
+  const char* found = account != nullptr ? account->pw_name : nullptr;
+  if (found == nullptr || found[0] == '\0') found = std::getenv("LOGNAME");
+  if (found == nullptr || found[0] == '\0') found = std::getenv("USER");
+  if (found == nullptr || !copy(found, name, capacity)) {
+    if (capacity > 0) name[0] = '\0';
+  }
+}
+
+bool full_path(const char* name, char* out, std::size_t capacity) {
+  char resolved[path_capacity];
+  return ::realpath(name, resolved) != nullptr && copy(resolved, out, capacity);
+}
+
 // ----------------------------------------------------------------------------------------------
 // Live keys. The terminal's settings as the program found them are kept in one place and handed
 // back by one function, restore_terminal(), which every way out reaches: leave_key_input, atexit,
@@ -202,6 +275,7 @@ namespace {
 termios found_settings;             // as the program found the terminal
 volatile sig_atomic_t keys_wanted;  // live practice is on
 volatile sig_atomic_t keys_set;     // the terminal is set to keys now
+volatile sig_atomic_t resumed;      // continued in the foreground, and not yet said so
 bool signals_installed = false;
 
 // A terminal that is not the program's controlling terminal (the program was started in a
@@ -214,7 +288,8 @@ bool in_foreground() {
 
 void set_keys() {
   termios keys = found_settings;
-  keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
+  keys.c_iflag &= static_cast<tcflag_t>(~IXON);
   keys.c_cc[VMIN] = 1;
   keys.c_cc[VTIME] = 0;
   if (::tcsetattr(stdin_fd, TCSANOW, &keys) == 0) keys_set = 1;
@@ -283,7 +358,9 @@ void restore_then_act_by_default(int signal) {
 void on_ending_signal(int signal) { restore_then_act_by_default(signal); }
 
 void on_continue(int) {
-  if (keys_wanted && !keys_set && in_foreground()) set_keys();
+  if (!keys_wanted || !in_foreground()) return;
+  if (!keys_set) set_keys();
+  resumed = 1;
 }
 
 // Ctrl-Z: the terminal is restored before the program stops; when it continues, on_continue sets
@@ -349,6 +426,43 @@ long read_keys(int fd, char* buffer, std::size_t n) {
     }
   }
   return got;
+}
+
+bool output_takes_vt() {
+  if (::isatty(stdout_fd) != 1) return false;
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') return false;
+  for (const char* unsupported : {"dumb", "cons25", "emacs"}) {
+    if (::strcasecmp(term, unsupported) == 0) return false;
+  }
+  return true;
+}
+
+int output_columns() {
+  winsize size{};
+  if (::ioctl(stdout_fd, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
+}
+
+// A continue is seen at the latest when the next key comes: one that comes between the look at
+// `resumed` and poll's start waits for that key.
+bool wait_for_input() {
+  pollfd p{stdin_fd, POLLIN, 0};
+  for (;;) {
+    if (resumed) {
+      resumed = 0;
+      return false;
+    }
+    const int ready = ::poll(&p, 1, -1);
+    if (ready > 0 || (ready < 0 && errno != EINTR)) return true;
+  }
+}
+
+void drop_typed_input(int milliseconds) {
+  timespec left{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+  if (input_is_terminal()) ::tcflush(stdin_fd, TCIFLUSH);
 }
 
 bool input_within(int milliseconds) {

@@ -1,6 +1,7 @@
-// The Windows platform layer: lesson files, the lesson library and the files the program keeps
-// (the practice log). Names are opened through the wide-character API by their UTF-16 form, so
-// that they name the same file whatever the system's ANSI code page is.
+// The Windows platform layer: lesson files, the lesson library, the files the program keeps (the
+// practice log, the learner's record) and where the record is. Names are opened through the
+// wide-character API by their UTF-16 form, so that they name the same file whatever the system's
+// ANSI code page is.
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -264,6 +265,59 @@ int open_journal_for_reading(const char* name) {
   wchar_t wide[max_name_bytes + 1];
   Refusal ignored = Refusal::none;
   return wide_name(name, wide) ? open_wide(wide, ignored) : -1;
+}
+
+// ----------------------------------------------------------------------------------------------
+// The learner's record
+
+namespace {
+
+// A wide text as UTF-8 in out (capacity bytes); false when it does not fit.
+bool wide_to_utf8(const wchar_t* wide, char* out, std::size_t capacity) {
+  return utf16_to_utf8(reinterpret_cast<const char16_t*>(wide), std::wcslen(wide), out, capacity);
+}
+
+}  // namespace
+
+bool record_folder(char* folder, std::size_t capacity, bool make) {
+  if (capacity > 0) folder[0] = '\0';
+  wchar_t path[path_capacity];
+  // %APPDATA%, which Windows sets for every account that logs on.
+  const DWORD n = GetEnvironmentVariableW(L"APPDATA", path, path_capacity);
+  if (n == 0 || n >= path_capacity) return false;
+  if (!append(path, "\\grammar-typing") || !wide_to_utf8(path, folder, capacity)) {
+    if (capacity > 0) folder[0] = '\0';
+    return false;
+  }
+  if (!make) return true;
+  // Every folder of the path that is missing, as mkdir -p makes them (a drive or a server's name
+  // is no folder to make: trying it fails harmlessly).
+  for (wchar_t* at = path; *at != L'\0'; ++at) {
+    if (*at != L'\\' && *at != L'/') continue;
+    const wchar_t separator = *at;
+    *at = L'\0';
+    CreateDirectoryW(path, nullptr);
+    *at = separator;
+  }
+  CreateDirectoryW(path, nullptr);
+  const DWORD attributes = GetFileAttributesW(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+void account_name(char* name, std::size_t capacity) {
+  wchar_t wide[257];  // UNLEN + 1
+  DWORD n = std::size(wide);
+  if (!GetUserNameW(wide, &n) || !wide_to_utf8(wide, name, capacity)) {
+    if (capacity > 0) name[0] = '\0';
+  }
+}
+
+bool full_path(const char* name, char* out, std::size_t capacity) {
+  wchar_t wide[max_name_bytes + 1];
+  wchar_t full[path_capacity];
+  if (!wide_name(name, wide)) return false;
+  const DWORD n = GetFullPathNameW(wide, path_capacity, full, nullptr);
+  return n > 0 && n < path_capacity && wide_to_utf8(full, out, capacity);
 }
 
 }  // namespace gt::platform

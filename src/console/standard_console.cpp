@@ -43,9 +43,23 @@ long long StandardConsole::TerminalKeys::now_ms() {
 
 void StandardConsole::TerminalKeys::edit_one_line(bool on) { platform::edit_one_line(on); }
 
+int StandardConsole::TerminalKeys::redraw_columns() {
+  if (!in_place) return 0;
+  constexpr int unknown_width_columns = 80;
+  const int columns = platform::output_columns();
+  return columns > 0 ? columns : unknown_width_columns;
+}
+
+bool StandardConsole::TerminalKeys::wait_for_input() { return platform::wait_for_input(); }
+
+void StandardConsole::TerminalKeys::drop_typed_ahead(int milliseconds) {
+  platform::drop_typed_input(milliseconds);
+}
+
 void StandardConsole::start_live(long long clock_step_ms) {
   if (!platform::enter_key_input()) return;
   keys_.clock_step_ms = clock_step_ms;
+  keys_.in_place = platform::output_takes_vt();
   in_.attach(platform::stdin_fd, platform::read_keys);
   con_.set_key_input(&keys_);
 }

@@ -40,7 +40,11 @@ class StandardConsole {
     bool byte_within(int milliseconds) override;
     long long now_ms() override;
     void edit_one_line(bool on) override;
+    int redraw_columns() override;
+    bool wait_for_input() override;
+    void drop_typed_ahead(int milliseconds) override;
     long long clock_step_ms = 0;
+    bool in_place = false;  // standard output takes the control sequences that redraw a line
 
    private:
     long long counted_ms_ = 0;

@@ -66,17 +66,32 @@ bool is_number(const char* name) {
 // Opens the named file, or else the library lesson of that name or number, then reads and parses
 // it. A file or folder of the name that cannot be read is the learner's own, and is reported as
 // such: never silently replaced by a lesson of the library.
+// Opens a library lesson by its name; -1 when there is none.
+int open_library_lesson(const LessonLibrary& library, const char* lesson) {
+  char file_name[64] = {};
+  std::strncat(file_name, lesson, sizeof file_name - 5);
+  std::strcat(file_name, ".txt");
+  platform::Refusal ignored = platform::Refusal::none;
+  return library.found() ? library.open(file_name, ignored) : -1;
+}
+
 LessonResult load_file(Lessons& lessons, LessonLoader& loader) {
   File file;
+  loader.library_name = "";
+  loader.full_path[0] = '\0';
   const platform::Refusal refusal = file.open(loader.name);
+  if (file.is_open()) {
+    // Where it is, for the record: the name in the encoding the platform's names are in.
+    const char* name = loader.name_in_utf8[0] != '\0' ? loader.name_in_utf8 : loader.name;
+    if (!platform::full_path(name, loader.full_path, sizeof loader.full_path)) {
+      loader.full_path[0] = '\0';
+    }
+  }
   if (refusal == platform::Refusal::not_found) {
     if (const char* lesson = library_lesson(loader.name); lesson != nullptr) {
-      char file_name[64] = {};
-      std::strncat(file_name, lesson, sizeof file_name - 5);
-      std::strcat(file_name, ".txt");
-      platform::Refusal ignored = platform::Refusal::none;
-      const int fd = loader.library.found() ? loader.library.open(file_name, ignored) : -1;
+      const int fd = open_library_lesson(loader.library, lesson);
       if (fd >= 0) file.adopt(fd);
+      if (fd >= 0) loader.library_name = lesson;
       // A number says nothing once more lessons are added: the log names the lesson.
       if (fd >= 0 && is_number(loader.name)) {
         std::strcpy(loader.name, lesson);
@@ -154,17 +169,30 @@ LessonResult read_lesson(File& file, Lessons& lessons, LessonLoader& loader) {
   return parse_lesson(loader.bytes, n, lessons);
 }
 
-bool load_external_text(Console& con, Lessons& lessons, LessonLoader& loader) {
-  list_library(con, loader);
-  write_text(con, texts::file_prompt.c_str());
-  bool too_long = false;
-  // Live, the name is still a whole line, typed with the terminal's own editing.
+namespace {
+
+enum class NameRead { named, empty, input_ended };
+
+// The file name typed after the prompt; live, with the terminal's own line editing, and an empty
+// line is an answer.
+NameRead read_name(Console& con, LessonLoader& loader, int& length, bool& too_long) {
   KeyInput* keys = con.key_input();
-  if (keys != nullptr) keys->edit_one_line(true);
-  int length = 0;
-  const bool named = read_line(con, loader.name, name_capacity, length, too_long);
-  if (keys != nullptr) keys->edit_one_line(false);
-  if (!named) return false;
+  if (keys == nullptr) {
+    return read_line(con, loader.name, name_capacity, length, too_long) ? NameRead::named
+                                                                        : NameRead::input_ended;
+  }
+  // A key pressed before the prompt (an Enter after the ready key) is no part of the name.
+  keys->drop_typed_ahead(0);
+  con.drop_input();
+  keys->edit_one_line(true);
+  const bool named = read_line(con, loader.name, name_capacity, length, too_long, false);
+  keys->edit_one_line(false);
+  if (!named) return NameRead::input_ended;
+  return length == 0 && !too_long ? NameRead::empty : NameRead::named;
+}
+
+// Loads the lesson the typed name gives: false, after its fault line, when it is refused.
+bool load_named(Console& con, Lessons& lessons, LessonLoader& loader, int length, bool too_long) {
   // A NUL (Ctrl-@) would cut the name short: the name is refused, never another file opened.
   const bool nul = std::memchr(loader.name, '\0', static_cast<std::size_t>(length)) != nullptr;
   // Until the whole file has proved sound, the category holds nothing.
@@ -187,8 +215,38 @@ bool load_external_text(Console& con, Lessons& lessons, LessonLoader& loader) {
   } else {
     result = load_file(lessons, loader);
   }
-  if (result.fault != LessonFault::none) report(con, loader, result);
-  return true;
+  if (result.fault == LessonFault::none) return true;
+  report(con, loader, result);
+  return false;
+}
+
+}  // namespace
+
+LessonResult reload_lesson(const char* library_name, const char* path, Lessons& lessons,
+                           LessonLoader& loader) {
+  File file;
+  const int fd = library_name[0] != '\0' ? open_library_lesson(loader.library, library_name)
+                                         : platform::open_journal_for_reading(path);
+  if (fd < 0) return {LessonFault::cannot_open, 0, 0};
+  file.adopt(fd);
+  return read_lesson(file, lessons, loader);
+}
+
+LoadEnd load_external_text(Console& con, Lessons& lessons, LessonLoader& loader) {
+  list_library(con, loader);
+  for (;;) {
+    write_text(con, texts::file_prompt.c_str());
+    int length = 0;
+    bool too_long = false;
+    const NameRead read = read_name(con, loader, length, too_long);
+    if (read == NameRead::input_ended) return LoadEnd::input_ended;
+    if (read == NameRead::empty) {
+      lessons.model[external_category][0][0] = '\0';
+      return LoadEnd::back;
+    }
+    if (load_named(con, lessons, loader, length, too_long) || !con.live()) return LoadEnd::done;
+    write_text(con, texts::file_again.c_str());
+  }
 }
 
 }  // namespace gt

@@ -7,6 +7,7 @@
 #include "corpus/catalogue.h"
 #include "dialogue/texts.h"
 #include "encoding/cp932.h"
+#include "record/figures.h"
 
 namespace gt {
 
@@ -68,20 +69,15 @@ struct Line {
 bool any_key_typed(const PassRecord& pass) { return pass.keys > 0 || total_misses(pass) > 0; }
 
 int pass_seconds(const PassRecord& pass) {
-  if (pass.first_ms < 0 || pass.last_ms < pass.first_ms) return 0;
-  const long long seconds = (pass.last_ms - pass.first_ms) / 1000;
+  const long long seconds = pass.ms > 0 ? pass.ms / 1000 : 0;
   return seconds > INT_MAX ? INT_MAX : static_cast<int>(seconds);
 }
 
-int keys_per_minute(const PassRecord& pass) {
-  const long long seconds = pass_seconds(pass) > 1 ? pass_seconds(pass) : 1;
-  return static_cast<int>((2LL * pass.keys * 60 + seconds) / (2 * seconds));
-}
+// The record reads its figures back from the same arithmetic (record/figures.h).
+int keys_per_minute(const PassRecord& pass) { return keys_per_minute(pass.keys, pass.ms); }
 
 int accuracy_permille(const PassRecord& pass) {
-  const long long typed = static_cast<long long>(pass.keys) + total_misses(pass);
-  if (typed == 0) return -1;
-  return static_cast<int>((2000LL * pass.keys + typed) / (2 * typed));
+  return accuracy_permille(pass.keys, total_misses(pass));
 }
 
 void write_figures(Console& con, const PassRecord& pass) {
@@ -136,7 +132,11 @@ std::size_t format_log_line(const PassRecord& pass, const platform::LocalTime& n
     line.escaped(mode);
   }
   line.put('\t');
-  line.put(category_names[pass.category].key);
+  if (pass.category == review_category) {
+    line.put("review");  // its sentences come from any category or lesson
+  } else {
+    line.put(category_names[pass.category].key);
+  }
   if (pass.category == external_category) {
     line.put(' ');
     line.name(lesson_name, name_encoding);
@@ -148,7 +148,12 @@ std::size_t format_log_line(const PassRecord& pass, const platform::LocalTime& n
     line.number(value);
   }
   line.put('\t');
-  if (pass.timed && any_key_typed(pass)) line.number(pass_seconds(pass));
+  if (pass.timed && any_key_typed(pass)) {
+    const long long tenths = pass.ms > 0 ? pass.ms / 100 : 0;
+    line.number(tenths / 10);
+    line.put('.');
+    line.number(tenths % 10);
+  }
   line.put('\t');
   if (pass.timed && any_key_typed(pass)) line.number(keys_per_minute(pass));
   line.put('\t');

@@ -56,6 +56,43 @@ consteval Cp932Text<160> category_list(int first, int last, const char8_t* end) 
 inline constexpr auto category_list_digits = category_list(0, 9, u8"");
 inline constexpr auto category_list_letters = category_list(10, external_category, u8"\n");
 
+// Live practice: a key that a one-key prompt does not take is answered with one line naming the
+// keys it takes, and then the prompt's last line again.
+inline constexpr auto mode_keys = cp932(u8"0、1、2 のどれかのキーを押してください。\n");
+inline constexpr auto retry_keys = cp932(u8"Y か N のキーを押してください。\n");
+inline constexpr auto retry_missed_keys = cp932(u8"Y、N、M のどれかのキーを押してください。\n");
+
+// "0～9、a～i のどれかのキーを押してください。": the category keys, each run of keys that follow
+// one another in the code as its first and last.
+consteval Cp932Text<96> category_keys_line() {
+  Cp932Text<96> line;
+  std::size_t n = 0;
+  auto append = [&](const char8_t* utf8) {
+    std::size_t length = 0;
+    while (utf8[length] != u8'\0') ++length;
+    const Utf8Result r = utf8_to_cp932(utf8, length, line.bytes + n, sizeof line.bytes - 1 - n);
+    if (r.status != Utf8Status::ok) throw "a line of category keys that does not fit";
+    n += r.written;
+  };
+  for (int c = 0; c <= external_category;) {
+    int last = c;
+    while (last < external_category && category_names[last + 1].key == category_names[last].key + 1)
+      ++last;
+    if (c != 0) append(u8"、");
+    const char8_t first_key[] = {static_cast<char8_t>(category_names[c].key), u8'\0'};
+    append(first_key);
+    if (last > c) {
+      const char8_t last_key[] = {static_cast<char8_t>(category_names[last].key), u8'\0'};
+      append(u8"～");
+      append(last_key);
+    }
+    c = last + 1;
+  }
+  append(u8" のどれかのキーを押してください。\n");
+  return line;
+}
+inline constexpr auto category_keys = category_keys_line();
+
 // Live practice: the line before a pass over a category that names what its sentences practise,
 // 特殊文：倒置・省略・共通関係. A code page 932 character takes as many columns as it has bytes,
 // and the line fits 78 of them.
@@ -87,6 +124,9 @@ inline constexpr GrammarLines category_grammar = grammar_lines();
 
 inline constexpr auto library_list = cp932(u8"レッスン一覧（番号か名前で選べます）：");
 inline constexpr auto file_prompt = cp932(u8"ファイル名を入れて下さい。:");
+// Live practice: after a lesson file's fault line, before its name is asked for again.
+inline constexpr auto file_again =
+    cp932(u8"別のファイル名を入れてください。Enter だけなら分野の選択に戻ります。\n");
 
 // A fault line: ファイル「name」の12行目：fault (the line where there is one).
 inline constexpr auto file_open = cp932(u8"ファイル「");

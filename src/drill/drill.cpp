@@ -1,8 +1,9 @@
 #include "drill/drill.h"
 
 #include <climits>
+#include <cstring>
 
-#include "drill/romaji.h"
+#include "console/row_line.h"
 #include "encoding/blanks.h"
 #include "encoding/cp932.h"
 
@@ -13,15 +14,19 @@ namespace {
 // After the typed character of a miss line.
 constexpr char miss_text[] = " miss\n";
 
-// Once per row, after the rest of the row, when the learner types with the input method on.
+// Once per row, on a line of its own, when the learner types with the input method on.
 constexpr auto wide_hint =
-    cp932(u8"全角文字です。日本語入力をオフにして、半角で入力してください。\n");
+    cp932(u8"全角文字です。日本語入力をオフにして、半角で入力してください。");
 
 // The row being typed, romaji or English, as one thing to feed keys to.
 class Target {
  public:
   Target(const char* row, bool romaji)
-      : romaji_(romaji), matcher_(romaji ? row : ""), at_(skip_blanks(row)) {}
+      : romaji_(romaji),
+        matcher_(romaji ? row : ""),
+        last_taken_(row),
+        done_(row),
+        at_(skip_blanks(row)) {}
 
   bool complete() const { return romaji_ ? matcher_.complete() : *at_ == '\0'; }
 
@@ -29,35 +34,62 @@ class Target {
   bool feed(char typed) {
     if (romaji_) return matcher_.feed(typed);
     if (*at_ == '\0' || typed != *at_) return false;
-    at_ = skip_blanks(at_ + 1);
+    last_taken_ = at_;
+    done_ = at_ + 1;
+    at_ = skip_blanks(done_);
     return true;
   }
 
-  // Where the rest of the row starts: never at a blank.
-  const char* rest() const { return romaji_ ? matcher_.rest() : at_; }
+  // What is left to type, as it can be typed from here (RomajiMatcher::rest).
+  RowRest rest() const { return romaji_ ? matcher_.rest() : RowRest{"", at_}; }
+  // How far the row is typed: after its last character or unit taken, blanks after it not
+  // included.
+  const char* typed_to() const { return romaji_ ? matcher_.typed_to() : done_; }
+  // Where the character or unit that took the last byte begins in the row.
+  const char* last_taken_at() const { return romaji_ ? matcher_.last_taken_at() : last_taken_; }
 
   // Whether the row is typed to its end before the key next (a byte, or end_of_input): a romaji
   // row may end on a single n that the key after it decides (RomajiMatcher::ends_before).
   bool ends_before(int next) { return romaji_ ? matcher_.ends_before(next) : complete(); }
+  // Live: a last single n completes the row at once (RomajiMatcher::complete_last_unit).
+  bool complete_last_unit(char (&going_on)[max_going_on + 1]) {
+    return romaji_ && matcher_.complete_last_unit(going_on);
+  }
 
  private:
   bool romaji_;
   RomajiMatcher matcher_;
-  const char* at_;  // English: the next character to type
+  const char* last_taken_;  // English: the last character matched
+  const char* done_;        // English: after it
+  const char* at_;          // English: the next character to type
 };
+
+void count_miss(int& counter, RowResult& result) {
+  add_miss(counter);
+  add_miss(result.misses);
+}
+
+void count_key(PassKeys& pass, RowResult& result) {
+  if (pass.keys < INT_MAX) ++pass.keys;
+  if (result.keys < INT_MAX) ++result.keys;
+}
+
+// The character the rest starts with: what the row wanted when a key missed.
+char expected(const RowRest& rest) { return *rest.spelling != '\0' ? *rest.spelling : *rest.row; }
 
 // The miss line, the rest of the row, and, the first time in a row that the learner types with
 // the input method on, the hint to turn it off.
-void report_miss(Console& con, const Keystroke& key, const char* rest, int& counter, bool& hinted) {
+void report_miss(Console& con, const Keystroke& key, const RowRest& rest, bool& hinted) {
   write_keystroke(con, key);
   write_text(con, miss_text);
-  write_text(con, rest);
+  write_text(con, rest.spelling);
+  write_text(con, rest.row);
   write_char(con, '\n');
   if (is_wide(key) && !hinted) {
     write_text(con, wide_hint.c_str());
+    write_char(con, '\n');
     hinted = true;
   }
-  add_miss(counter);
 }
 
 enum class NextKey { key, row_ended, input_ended };
@@ -79,9 +111,38 @@ NextKey next_key(Console& con, Target& target, Keystroke& key) {
   return NextKey::key;
 }
 
+// The last two characters a row took, blanks not counted: where a slip came, for the record.
+struct LastTaken {
+  char text[3] = {};
+  void add(char c) {
+    if (is_blank(static_cast<unsigned char>(c))) return;
+    if (text[1] != '\0') {
+      text[0] = text[1];
+      text[1] = c;
+    } else if (text[0] != '\0') {
+      text[1] = c;
+    } else {
+      text[0] = c;
+    }
+  }
+};
+
+void keep_slip(RowResult& result, char expected, const Keystroke& typed, const LastTaken& before) {
+  if (result.slips_kept >= RowResult::max_slips_kept) return;
+  Slip& slip = result.slips[result.slips_kept++];
+  slip.expected = expected;
+  slip.typed = typed;
+  std::memcpy(slip.before, before.text, sizeof slip.before);
+}
+
 // A row typed a line at a time: the console's own line editing shows what is typed.
-bool drill_lines(Console& con, Target& target, int& counter, KeyTally& tally) {
+bool drill_lines(Console& con, const char* row, Target& target, int& counter, PassKeys& pass,
+                 RowResult& result) {
+  write_text(con, row);
+  write_char(con, '\n');
   bool hinted = false;
+  bool in_slip = false;  // the characters since the last one taken were wrong: one slip kept
+  LastTaken taken;
   while (!target.complete()) {
     Keystroke key;
     const NextKey next = next_key(con, target, key);
@@ -89,9 +150,14 @@ bool drill_lines(Console& con, Target& target, int& counter, KeyTally& tally) {
     if (next == NextKey::input_ended) return false;
     if (is_blank_key(key)) continue;
     if (key.kind == KeyKind::single && target.feed(key.bytes[0])) {
-      ++tally.keys;
+      count_key(pass, result);
+      taken.add(key.bytes[0]);
+      in_slip = false;
     } else {
-      report_miss(con, key, target.rest(), counter, hinted);
+      if (!in_slip) keep_slip(result, expected(target.rest()), key, taken);
+      in_slip = true;
+      report_miss(con, key, target.rest(), hinted);
+      count_miss(counter, result);
     }
   }
   write_char(con, '\n');
@@ -106,76 +172,226 @@ bool takes_back(const Keystroke& key) {
          key.bytes[2] == '3' && key.bytes[3] == '~';
 }
 
-// What live practice has echoed of a row: the keys taken, and the row's blanks as they are
-// passed. `passed` is how far the row has been echoed or shown again after a miss.
-struct Echo {
-  Console& con;
-  const char* passed;
-  bool line_open = false;  // the echo's line holds something
+// The most a row's typed part holds: every unit in its longest spelling, and the row's blanks.
+constexpr int max_typed = romaji_row_capacity * static_cast<int>(sizeof(RomajiSpelling::text));
 
-  // The row's blanks from `passed` up to `to`, which the learner passes now.
-  void blanks_up_to(const char* to) {
-    for (; passed < to; ++passed) {
-      if (is_blank(static_cast<unsigned char>(*passed))) {
-        write_char(con, *passed == '\t' ? '\t' : ' ');
-        line_open = true;
-      }
+// What live practice shows of a row: the part typed, as the learner typed it, with the row's
+// blanks as they are passed (typed or not), and where the terminal redraws in place, a wrong key
+// at the cursor until the next key. Elsewhere the typed part is echoed as it grows.
+class LiveRow {
+ public:
+  LiveRow(Console& con, const char* row, const Target& target)
+      : con_(con),
+        row_(row),
+        target_(target),
+        shown_to_(row),
+        in_place_(con.key_input()->redraw_columns() > 0) {}
+
+  void start() {
+    if (in_place_) {
+      redraw();
+    } else {
+      write_text(con_, row_);
+      write_char(con_, '\n');
     }
   }
-  void key(char typed) {
-    write_char(con, typed);
-    line_open = true;
+
+  // The program continues after a stop: the sentence, the row and what is typed of it again,
+  // from a line of their own (a shell has written its lines since; if not, the row line goes).
+  void draw_again(const char* sentence) {
+    const std::string_view japanese = sentence != nullptr ? sentence : "";
+    wrong_length_ = 0;
+    if (in_place_) {
+      write_line_over_row(con_, japanese);
+      redraw();
+      return;
+    }
+    end_echo_line();
+    if (!japanese.empty()) {
+      con_.write(japanese.data(), japanese.size());
+      write_char(con_, '\n');
+    }
+    write_text(con_, row_);
+    write_char(con_, '\n');
+    con_.write(typed_, static_cast<std::size_t>(typed_length_));
+    echo_line_open_ = typed_length_ > 0;
   }
-  // A miss starts the echo on a fresh line, under the rest of the row shown with it.
-  void end_line() {
-    if (line_open) write_char(con, '\n');
-    line_open = false;
+
+  // A key the row took: the row's blanks before the place it went to are passed, then it.
+  void taken(char typed) {
+    for (const char* to = target_.last_taken_at(); shown_to_ < to; ++shown_to_) {
+      if (is_blank(static_cast<unsigned char>(*shown_to_))) append(*shown_to_);
+    }
+    append(typed);
+    wrong_length_ = 0;
+    if (in_place_ && !target_.complete()) redraw();
   }
+
+  // A blank typed: taken where the row holds blanks not yet passed, which it passes; false, and
+  // nothing done, otherwise.
+  bool takes_blank() {
+    const RowRest rest = target_.rest();
+    const char* from = blanks_before(rest);
+    if (from == rest.row) return false;
+    for (; from < rest.row; ++from) append(*from);
+    shown_to_ = rest.row;
+    wrong_length_ = 0;
+    if (in_place_) redraw();
+    return true;
+  }
+
+  // Enter, Backspace, a blank the row does not hold: nothing is taken, and a wrong key shown at
+  // the cursor goes.
+  void passed_over() {
+    if (in_place_ && wrong_length_ > 0) {
+      wrong_length_ = 0;
+      redraw();
+    }
+  }
+
+  // A wrong key: at the cursor, or on a miss line with the rest after it.
+  void missed(const Keystroke& key, bool& hinted) {
+    const RowRest rest = target_.rest();
+    if (!in_place_) {
+      end_echo_line();
+      report_miss(con_, key, rest, hinted);
+      shown_to_ = rest.row;  // the rest is shown from there: the blanks before it are passed
+      return;
+    }
+    wrong_length_ = keystroke_text(key, con_.encoding(), wrong_);
+    if (is_wide(key) && !hinted) {
+      write_line_over_row(con_, wide_hint.c_str());
+      hinted = true;
+    }
+    redraw();
+  }
+
+  void finish() {
+    if (in_place_) {
+      finish_row_line(con_, {typed_, static_cast<std::size_t>(typed_length_)});
+    } else {
+      end_echo_line();
+      write_char(con_, '\n');
+    }
+  }
+
+ private:
+  // Where the row's blanks before the rest begin, when the learner has not passed them yet;
+  // rest.row when there are none (and always while a spelling is begun).
+  const char* blanks_before(const RowRest& rest) const {
+    if (*rest.spelling != '\0') return rest.row;
+    const char* typed_to = target_.typed_to();
+    const char* lowest = typed_to > shown_to_ ? typed_to : shown_to_;
+    const char* from = rest.row;
+    while (from > lowest && is_blank(static_cast<unsigned char>(from[-1]))) --from;
+    return from;
+  }
+
+  // One character of the typed part; a blank of the row as a space, or a tab.
+  void append(char c) {
+    if (is_blank(static_cast<unsigned char>(c)) && c != '\t') c = ' ';
+    if (typed_length_ < max_typed) typed_[typed_length_++] = c;
+    if (!in_place_) {
+      write_char(con_, c);
+      echo_line_open_ = true;
+    }
+  }
+
+  void end_echo_line() {
+    if (echo_line_open_) write_char(con_, '\n');
+    echo_line_open_ = false;
+  }
+
+  void redraw() {
+    const RowRest rest = target_.rest();
+    RowLine line;
+    line.typed = {typed_, static_cast<std::size_t>(typed_length_)};
+    line.wrong = {wrong_, static_cast<std::size_t>(wrong_length_)};
+    line.rest[0] = rest.spelling;
+    line.rest[1] = *rest.spelling != '\0' ? rest.row : blanks_before(rest);
+    redraw_row_line(con_, line, con_.key_input()->redraw_columns());
+  }
+
+  Console& con_;
+  const char* row_;
+  const Target& target_;
+  const char* shown_to_;  // the row's blanks before here are in the typed part
+  bool in_place_;
+  bool echo_line_open_ = false;  // elsewhere: the echo's line holds something
+  char typed_[max_typed];
+  int typed_length_ = 0;
+  char wrong_[max_keystroke_text];
+  int wrong_length_ = 0;
 };
 
-// Whether the row holds a blank right where the learner is, not yet passed: a typed blank is
-// taken there.
-bool holds_blank_here(const Echo& echo, const char* rest) {
-  return echo.passed < rest && is_blank(static_cast<unsigned char>(rest[-1]));
+// The time of a key checked: the row's first and last, and the pass's time, in which no gap
+// between two keys counts more than max_key_gap_ms.
+void time_key(KeyInput& keys, PassKeys& pass, RowResult& result) {
+  const long long now = keys.now_ms();
+  if (result.first_ms < 0) result.first_ms = now;
+  result.last_ms = now;
+  if (pass.last_key_ms >= 0 && now > pass.last_key_ms) {
+    const long long gap = now - pass.last_key_ms;
+    pass.ms += gap < max_key_gap_ms ? gap : max_key_gap_ms;
+  }
+  pass.last_key_ms = now;
+}
+
+// Whether a key is an n or ' that goes on with the single n that ended the row before, rather
+// than the first key of this row.
+bool goes_on_with_row_before(const Keystroke& key, const char* going_on, const char* row) {
+  if (key.kind != KeyKind::single || key.bytes[0] == '\0') return false;
+  return std::strchr(going_on, key.bytes[0]) != nullptr && *skip_blanks(row) != key.bytes[0];
 }
 
 // A row typed live: each key checked as it is pressed.
-bool drill_live(Console& con, const char* row, Target& target, int& counter, KeyTally& tally) {
+bool drill_live(Console& con, const char* row, Target& target, bool romaji, int& counter,
+                PassKeys& pass, RowResult& result) {
   KeyInput& keys = *con.key_input();
-  Echo echo{con, row};
+  char going_on[max_going_on + 1];
+  std::memcpy(going_on, pass.going_on, sizeof going_on);
+  pass.going_on[0] = '\0';
+  LiveRow shown(con, row, target);
+  shown.start();
+  bool first_key = true;
+  bool in_slip = false;  // the keys since the last key taken were wrong: one miss, counted
   bool hinted = false;
-  auto timed = [&] {
-    const long long now = keys.now_ms();
-    if (tally.first_ms < 0) tally.first_ms = now;
-    tally.last_ms = now;
-  };
+  LastTaken taken;
   while (!target.complete()) {
-    Keystroke key;
-    const NextKey next = next_key(con, target, key);
-    if (next == NextKey::row_ended) break;
-    if (next == NextKey::input_ended) return false;
-    if (takes_back(key)) continue;
-    if (is_blank_key(key)) {
-      if (!holds_blank_here(echo, target.rest())) continue;  // Enter, or a blank the row lacks
-      timed();
-      echo.blanks_up_to(target.rest());
-      ++tally.keys;
+    if (!wait_for_key_or_continue(con)) {
+      shown.draw_again(pass.sentence);
       continue;
     }
-    timed();
-    const char* before = target.rest();  // where the key lands, for the blanks before it
-    if (key.kind == KeyKind::single && target.feed(key.bytes[0])) {
-      echo.blanks_up_to(before);
-      echo.key(key.bytes[0]);
-      ++tally.keys;
-    } else {
-      echo.end_line();
-      report_miss(con, key, target.rest(), counter, hinted);
-      echo.passed = target.rest();
+    Keystroke key;
+    if (!read_key(con, key)) return false;
+    const bool right_after_row_before = first_key;
+    first_key = false;
+    if (right_after_row_before && goes_on_with_row_before(key, going_on, row)) continue;
+    if (is_blank_key(key) && shown.takes_blank()) {
+      time_key(keys, pass, result);
+      continue;
     }
+    if (is_blank_key(key) || takes_back(key)) {  // Enter, a blank the row lacks, Backspace
+      shown.passed_over();
+      continue;
+    }
+    time_key(keys, pass, result);
+    if (key.kind == KeyKind::single && target.feed(key.bytes[0])) {
+      in_slip = false;
+      count_key(pass, result);
+      taken.add(key.bytes[0]);
+      if (romaji) target.complete_last_unit(pass.going_on);
+      shown.taken(key.bytes[0]);
+      continue;
+    }
+    if (!in_slip) {
+      in_slip = true;
+      count_miss(counter, result);
+      keep_slip(result, expected(target.rest()), key, taken);
+    }
+    shown.missed(key, hinted);
   }
-  echo.end_line();
-  write_char(con, '\n');
+  shown.finish();
   return true;
 }
 
@@ -185,23 +401,28 @@ void add_miss(int& counter) {
   if (counter < INT_MAX) ++counter;
 }
 
-bool drill_row(Console& con, const char* row, int& counter, bool romaji, KeyTally& tally) {
-  write_text(con, row);
-  write_char(con, '\n');
+bool drill_row(Console& con, const char* row, bool romaji, int& counter, PassKeys& pass,
+               RowResult& result) {
   Target target(row, romaji);
-  return con.live() ? drill_live(con, row, target, counter, tally)
-                    : drill_lines(con, target, counter, tally);
+  return con.live() ? drill_live(con, row, target, romaji, counter, pass, result)
+                    : drill_lines(con, row, target, counter, pass, result);
 }
 
 bool drill_sentence(Console& con, const Lessons& lessons, char mode, int category, int row,
-                    MissCounts& misses, KeyTally& tally) {
-  if (mode == '0' || mode == '2') {
-    if (!drill_row(con, lessons.romaji[category][row], misses.romaji, true, tally)) return false;
+                    MissCounts& misses, PassKeys& pass, SentenceResult& result) {
+  const bool romaji = mode == '0' || mode == '2';
+  const bool english = mode == '1' || mode == '2';
+  if (romaji &&
+      !drill_row(con, lessons.romaji[category][row], true, misses.romaji, pass, result.romaji)) {
+    return false;
   }
-  if (mode == '1' || mode == '2') {
-    if (!drill_row(con, lessons.english[category][row], misses.english, false, tally)) {
-      return false;
-    }
+  if (english && !drill_row(con, lessons.english[category][row], false, misses.english, pass,
+                            result.english)) {
+    return false;
+  }
+  // Drawn in place, a sentence is its few lines: an empty line sets it apart from the next.
+  if ((romaji || english) && con.live() && con.key_input()->redraw_columns() > 0) {
+    write_char(con, '\n');
   }
   return true;
 }

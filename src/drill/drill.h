@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "corpus/lessons.h"
+#include "drill/romaji.h"
 
 namespace gt {
 
@@ -13,40 +14,88 @@ struct MissCounts {
   int english = 0;
 };
 
-// The keys of a pass, as the drill takes them.
-struct KeyTally {
-  int keys = 0;             // taken: characters matched, and typed blanks the text holds
-  long long first_ms = -1;  // live practice: when the first key checked came (taken or missed)
-  long long last_ms = -1;   // and the last
-};
-
 // Adds one miss; a counter stops at its largest value rather than overflow.
 void add_miss(int& counter);
 
-// Drills one target row: writes it and a line end, then takes typed characters until every
-// character of the row has been matched, and writes one more line end.
+// One slip: the character the row wanted next, and the key typed instead (the first of its run).
+struct Slip {
+  char expected;
+  Keystroke typed;
+  char before[3];  // the last two characters taken before it in its row, blanks not counted; ""
+                   // at the row's start
+};
+
+// What one row came to.
+struct RowResult {
+  static constexpr int max_slips_kept = 16;
+  int misses = 0;              // as counted: live, a run of wrong keys at one place is one
+  int keys = 0;                // characters taken; blanks are not counted
+  long long first_ms = -1;     // live practice: when the first key checked came (taken or missed)
+  long long last_ms = -1;      // and the last
+  Slip slips[max_slips_kept];  // the first slips, in order: live, the first key of each run of
+                               // wrong keys; a line at a time, likewise, though each is counted
+  int slips_kept = 0;
+};
+
+// What the rows of a sentence came to: the romaji row, the English row, as the mode drills them.
+struct SentenceResult {
+  RowResult romaji;
+  RowResult english;
+};
+
+// The longest gap between two keys that counts in a pass's time: a stop (Ctrl-Z) or a walk away
+// does not inflate it.
+inline constexpr long long max_key_gap_ms = 10'000;
+
+// What the keys of a pass come to, carried from row to row.
+struct PassKeys {
+  int keys = 0;                // characters taken; blanks are not counted
+  long long ms = 0;            // live practice: from the first key to the last, each gap between
+                               // two keys counted max_key_gap_ms at most
+  long long last_key_ms = -1;  // when the last key checked came; -1 before the first
+  // Live practice: the row before ended on a last single n (ん), and these keys (n, ') pressed
+  // right after it are taken as part of it, unless the row begins with the key.
+  char going_on[max_going_on + 1] = {};
+  // The Japanese sentence on show, drawn again when the program continues after a stop.
+  const char* sentence = nullptr;
+};
+
+// Drills one target row: takes typed characters until every character of the row has been
+// matched. Gives false when standard input ends before the row is complete.
 //
-// - Blanks in the row are passed over: the row is complete with or without them typed, and the
-//   rest of the row after a miss starts at the expected non-blank character.
-// - A wrong character writes the miss line (the typed character, " miss", a line end) and the
-//   rest of the row with a line end, counts one miss in counter, and the next character is
-//   compared at the same column.
+// - Blanks in the row are passed over: the row is complete with or without them typed.
 // - A romaji row is read as kana (romaji.h): each may be typed in any spelling the common input
-//   methods accept, without a miss; the rest of the row after a miss is in the row's own
-//   spelling. English rows are typed exactly.
-// - Live (con.live()), each key is checked as it is pressed and each key taken is echoed, so the
-//   typed text grows under the row; the row's blanks are echoed as they are passed, typed or
-//   not. A miss ends the echo's line before its miss line. Enter, tabs and blanks the row does
-//   not hold there are passed over, and Backspace and Delete do nothing: a wrong key is never
-//   taken, so there is nothing to take back.
-// Counts the keys taken in tally, and live, when the keys checked came. Gives false when standard
-// input ends before the row is complete.
-bool drill_row(Console& con, const char* row, int& counter, bool romaji, KeyTally& tally);
+//   methods accept, without a miss. English rows are typed exactly.
+// - A wrong character is never taken: the next one is compared at the same place. After it the
+//   rest of the row is shown as it can be typed from there: the spelling the learner began (ts
+//   goes on as u for the row's tu), then the row.
+//
+// A line at a time (no key input): writes the row and a line end; each wrong character writes
+// the miss line (the typed character, " miss", a line end) and the rest of the row with a line
+// end, and counts one miss in counter; one more line end when the row is complete.
+//
+// Live (con.live()), each key is checked as it is pressed. A run of wrong keys at one place is
+// one miss: only a key taken ends it (Enter, Backspace and blanks passed over do not). Enter,
+// tabs and blanks the row does not hold there are passed over, Backspace and Delete do nothing,
+// since a wrong key is never taken. A last single n completes a romaji row at once (see
+// PassKeys::going_on). Where the terminal redraws in place (KeyInput::redraw_columns), the row is
+// one screen line (console/row_line.h): the part typed, a wrong key at the cursor until the next
+// key, the rest; when the row is complete, the whole row as typed and a line end. Elsewhere the
+// row and a line end are written, each key taken is echoed under it (the row's blanks as they
+// are passed), and a wrong key ends the echo's line before its miss line and the rest; one more
+// line end at the end. The input-method hint comes once per row, on a line of its own. When the
+// program continues after a stop, the sentence and the row with what is typed of it are drawn
+// again.
+//
+// Adds to pass, and gives in result what the row came to.
+bool drill_row(Console& con, const char* row, bool romaji, int& counter, PassKeys& pass,
+               RowResult& result);
 
 // Drills the sentence in `row` of `category` for an input mode: '0' the romaji row (misses counted
 // in misses.romaji), '1' the English row (misses.english), '2' the romaji row and then the
-// English row. Any other mode drills nothing. Gives false when standard input ends.
+// English row. Any other mode drills nothing. Live, where the row is drawn in place, an empty line
+// follows the sentence. Gives false when standard input ends.
 bool drill_sentence(Console& con, const Lessons& lessons, char mode, int category, int row,
-                    MissCounts& misses, KeyTally& tally);
+                    MissCounts& misses, PassKeys& pass, SentenceResult& result);
 
 }  // namespace gt

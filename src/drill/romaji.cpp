@@ -339,6 +339,7 @@ bool RomajiMatcher::feed(char typed) {
   }
   if (kept == 0) return false;
   candidate_count_ = kept;
+  last_taken_at_ = parsed_.units[current_].begin;
   typed_[typed_length_++] = typed;
   typed_is_whole_ = whole;
   if (whole && !longer) start_unit(current_ + 1);
@@ -390,13 +391,46 @@ bool RomajiMatcher::goes_on_with(int next) const {
   return false;
 }
 
-const char* RomajiMatcher::rest() const {
-  if (complete()) return row_ + parsed_.length;
+bool RomajiMatcher::complete_last_unit(char (&going_on)[max_going_on + 1]) {
+  if (complete() || current_ + 1 < parsed_.count || !typed_is_whole_) return false;
+  int n = 0;
+  for (int i = 0; i < candidate_count_ && n < max_going_on; ++i) {
+    const char next = candidates_[i].text[typed_length_];
+    if (next != '\0' && std::memchr(going_on, next, static_cast<std::size_t>(n)) == nullptr) {
+      going_on[n++] = next;
+    }
+  }
+  going_on[n] = '\0';
+  start_unit(current_ + 1);
+  return true;
+}
+
+RowRest RomajiMatcher::rest() const {
+  if (complete()) return {"", row_ + parsed_.length};
   const RomajiUnit& unit = parsed_.units[current_];
   if (typed_follows_own_spelling()) {
-    return row_ + skip_blanks(row_, unit.begin + typed_length_, parsed_.length);
+    return {"", row_ + skip_blanks(row_, unit.begin + typed_length_, parsed_.length)};
   }
-  return row_ + unit.begin;
+  // Another spelling is begun. Typed whole (a single n), it stands when the row goes on as
+  // written; otherwise it goes on as the first of its candidates that is longer than what is
+  // typed, so that the key after it is never left to decide a single n before a vowel.
+  if (current_ + 1 < parsed_.count &&
+      stands_before(static_cast<unsigned char>(row_[parsed_.units[current_ + 1].begin]))) {
+    return {"", row_ + skip_blanks(row_, unit.end, parsed_.length)};
+  }
+  const char* spelling = candidates_[0].text + typed_length_;
+  for (int i = 0; i < candidate_count_; ++i) {
+    if (candidates_[i].text[typed_length_] != '\0') {
+      spelling = candidates_[i].text + typed_length_;
+      break;
+    }
+  }
+  if (*spelling == '\0') return {"", row_ + skip_blanks(row_, unit.end, parsed_.length)};
+  return {spelling, row_ + unit.end};
+}
+
+const char* RomajiMatcher::typed_to() const {
+  return current_ > 0 ? row_ + parsed_.units[current_ - 1].end : row_;
 }
 
 void RomajiMatcher::start_unit(int unit) {

@@ -64,6 +64,16 @@ inline constexpr int max_unit_spellings = 128;
 // `capacity` of them to out and gives how many there are.
 int unit_spellings(const char* row, const RomajiUnit& unit, RomajiSpelling* out, int capacity);
 
+// What is left of a row to type, as the learner can type it from here: the rest of the spelling
+// begun for the current unit (the row's own, or the learner's when it differs), then the row.
+struct RowRest {
+  const char* spelling;  // NUL-terminated; "" when nothing of the unit is typed in another spelling
+  const char* row;       // the row from here on; never at a blank when spelling is ""
+};
+
+// The most bytes that may go on with a last unit typed whole (n and ' after a single n).
+inline constexpr int max_going_on = 4;
+
 // Follows typed bytes against a romaji row, unit by unit: each unit takes any of its spellings,
 // in any mix within the row.
 //
@@ -98,11 +108,25 @@ class RomajiMatcher {
   // A blank that is no line feed decides nothing.
   bool ends_before(int next);
 
-  // Where the rest of the row to show after a miss starts: right after the bytes typed of the
-  // current unit while they follow the row's own spelling, the unit's beginning while they follow
-  // another spelling, the next unit once a unit is complete. Never at a blank; the row's end when
-  // the row is complete.
-  const char* rest() const;
+  // Live practice, where nothing waits for Enter: when all that is left is a last unit typed in a
+  // spelling that a longer one begins with (a single n), the row is complete at once, and the
+  // bytes that would have gone on with it (n and ') are given in going_on, NUL-terminated, for
+  // the key right after to be taken as part of it. False, changing nothing, otherwise.
+  bool complete_last_unit(char (&going_on)[max_going_on + 1]);
+
+  // What is left to type after what is typed so far, a miss or not: the rest of the current
+  // unit's spelling, then the row. While what is typed of the unit follows the row's own spelling
+  // that is just the row from the next byte on, never at a blank; otherwise the rest of a
+  // spelling the typed bytes begin (ts gives u for the row's tu), then the row after the unit.
+  // The row's end when the row is complete. Valid until the next feed.
+  RowRest rest() const;
+
+  // How far the row is typed: the end of the last complete unit (blanks after it not included),
+  // or the row's start.
+  const char* typed_to() const;
+
+  // Where the unit that took the last byte taken begins in the row; the row's start before any.
+  const char* last_taken_at() const { return row_ + last_taken_at_; }
 
  private:
   void start_unit(int unit);
@@ -118,6 +142,7 @@ class RomajiMatcher {
   char typed_[sizeof(RomajiSpelling::text)] = {};  // typed so far of it
   int typed_length_ = 0;
   bool typed_is_whole_ = false;  // typed_ is one of its spellings, and a longer one begins with it
+  int last_taken_at_ = 0;
   RomajiSpelling candidates_[max_unit_spellings];  // its spellings that begin with typed_
   int candidate_count_ = 0;
 };
