@@ -36,6 +36,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   gt::platform::start();
+  // Recall reads each key as it is pressed: piped input has no keys to hint at.
+  if (options.action == gt::Options::Action::practise && options.recall &&
+      !gt::platform::input_is_terminal()) {
+    gt::StandardConsole::say_on_error(gt::recall_needs_terminal_text());
+    gt::platform::finish();
+    return 2;
+  }
   // All of them live for the whole run; static storage keeps 200 KB of tables off the stack.
   static gt::StandardConsole console;
   static gt::Lessons lessons;
@@ -58,8 +65,9 @@ int main(int argc, char** argv) {
     settings.log = &log;
   }
   settings.shuffle = options.shuffle;
+  settings.recall = options.recall;
   settings.seed = test_number("GRAMMAR_TYPING_TEST_SEED", gt::platform::random_seed());
-  if (options.live) {
+  if (options.live || options.recall) {
     console.start_live(static_cast<long long>(test_number("GRAMMAR_TYPING_TEST_CLOCK_MS", 0)));
   }
   gt::run_program(console.console(), lessons, loader, settings);

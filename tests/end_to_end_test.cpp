@@ -331,6 +331,13 @@ TEST(EndToEnd, CommandLines) {
       {"a log under a regular file", "--log file/log.tsv", 2, "",
        shown(u8"grammar-typing: 記録ファイルを開けません") +
            " (cannot open the log file): file/log.tsv\n"},
+      {"--recall without a terminal", "--recall --log recall.tsv", 2, "",
+       shown(u8"grammar-typing: --recall は端末でのみ使えます") +
+           " (--recall needs a terminal).\n"},
+      {"-r without a terminal", "--shuffle -r", 2, "",
+       shown(u8"grammar-typing: --recall は端末でのみ使えます") +
+           " (--recall needs a terminal).\n"},
+      {"-r with --help", "-rh", 0, shown(u8"使い方: grammar-typing [オプション]\n"), ""},
       {"a log that cannot be written", "--log /dev/full", 1, shown(test::opening_utf8),
        shown(u8"grammar-typing: 記録ファイルに書き込めませんでした") +
            " (could not write the log file): /dev/full\n"},
@@ -347,6 +354,8 @@ TEST(EndToEnd, CommandLines) {
     }
     EXPECT_EQ(test::read_whole(dir.path() + "/err"), c.error) << c.name;
   }
+  // --recall refused: nothing else is written, not even the log.
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/recall.tsv"));
   // The log that cannot be written: the practice goes on to its end all the same.
   const std::string ended = test::read_whole(dir.path() + "/out");
   EXPECT_TRUE(ended.ends_with(shown(u8"もう一度、練習しますか？(Y/N)"))) << ended;

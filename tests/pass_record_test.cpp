@@ -62,6 +62,42 @@ TEST(PassFigures, Table) {
   }
 }
 
+// After a recall pass: the sentences recalled without a hint of those walked, the words given,
+// the misses of both rows, the time and the speed, on one line.
+TEST(PassFigures, RecallPass) {
+  struct Case {
+    PassRecord pass;
+    const char8_t* screen;
+  } cases[] = {
+      {{.mode = '2',
+        .category = 11,
+        .sentences = 24,
+        .romaji_misses = 5,
+        .english_misses = 7,
+        .keys = 634,
+        .timed = true,
+        .ms = 400'000,
+        .recall = true,
+        .recalled = 18,
+        .words_given = 9},
+       u8"想起 18/24文　ヒント 9語　ミス 12　時間 6分40秒　速さ 95打/分"},
+      {{.mode = '1',
+        .category = 11,
+        .sentences = 4,
+        .keys = 150,
+        .timed = true,
+        .ms = 30'000,
+        .recall = true,
+        .recalled = 4},
+       u8"想起 4/4文　ヒント 0語　ミス 0　時間 0分30秒　速さ 298打/分"},
+  };
+  for (const Case& c : cases) {
+    test::FakeConsole fake("");
+    write_figures(fake.con, c.pass);
+    EXPECT_EQ(fake.output(), test::sjis(c.screen) + "\n") << c.pass.recalled;
+  }
+}
+
 // A line at a time nothing is timed: the log leaves the seconds and the speed empty.
 TEST(PassFigures, UntimedPassLogsNoTime) {
   const PassRecord pass{

@@ -216,8 +216,9 @@ class LiveConsole {
 
 // The screen of a terminal `columns` wide, as far as live practice draws on it: code page 932
 // text (a double-byte character two columns), CR, LF, ESC [ J, ESC [ K, ESC [ n C, ESC [ n m.
-// Each cell keeps how it looks: ' ' plain, 'b' bold, 'r' reverse video. A line written past the
-// last column is not wrapped but noted in `widest`, so that a test can tell.
+// Each cell keeps how it looks: ' ' plain, 'b' bold, 'r' reverse video, 'd' dim, 'u' underlined.
+// A line written past the last column is not wrapped but noted in `widest`, so that a test can
+// tell.
 class VtScreen {
  public:
   explicit VtScreen(int columns) : columns_(columns) { lines_.emplace_back(); }
@@ -248,7 +249,7 @@ class VtScreen {
             column += n > 0 ? n : 1;
             break;
           case 'm':
-            look_ = n == 1 ? 'b' : n == 7 ? 'r' : ' ';
+            look_ = n == 1 ? 'b' : n == 7 ? 'r' : n == 2 ? 'd' : n == 4 ? 'u' : ' ';
             break;
           default:
             throw std::runtime_error("a control sequence live practice does not use");

@@ -6,6 +6,8 @@ namespace {
 
 constexpr char bold[] = "\x1b[1m";
 constexpr char reverse[] = "\x1b[7m";
+constexpr char dim[] = "\x1b[2m";
+constexpr char underline[] = "\x1b[4m";
 constexpr char plain[] = "\x1b[0m";
 constexpr char erase_to_end[] = "\x1b[J";
 constexpr int unknown_width_columns = 80;
@@ -72,10 +74,17 @@ void redraw_row_line(Console& con, const RowLine& line, int columns) {
     }
   }
   int at = cursor;
+  bool dimmed = false;
   for (const std::string_view part : line.rest) {
-    put_columns(con, visible(part, at, start, end));
+    const std::string_view shown = visible(part, at, start, end);
+    if (line.rest_dim && !shown.empty() && !dimmed) {
+      write_text(con, dim);
+      dimmed = true;
+    }
+    put_columns(con, shown);
     at += static_cast<int>(part.size());
   }
+  if (dimmed) write_text(con, plain);
   write_text(con, erase_to_end);
   write_char(con, '\r');
   if (cursor > start) {
@@ -85,9 +94,21 @@ void redraw_row_line(Console& con, const RowLine& line, int columns) {
   }
 }
 
-void finish_row_line(Console& con, std::string_view typed) {
+void finish_row_line(Console& con, std::string_view typed, const bool* underlined) {
   write_char(con, '\r');
-  put_columns(con, typed);
+  if (underlined == nullptr) {
+    put_columns(con, typed);
+  } else {
+    // Each run of bytes alike at once.
+    for (std::size_t k = 0; k < typed.size();) {
+      std::size_t run = k + 1;
+      while (run < typed.size() && underlined[run] == underlined[k]) ++run;
+      if (underlined[k]) write_text(con, underline);
+      put_columns(con, typed.substr(k, run - k));
+      if (underlined[k]) write_text(con, plain);
+      k = run;
+    }
+  }
   write_text(con, erase_to_end);
   write_char(con, '\n');
 }

@@ -47,10 +47,11 @@ Options parse_options(int argc, const char* const* argv) {
         if (options.log[0] == '\0') return bad(Options::Fault::missing_argument, arg);
         continue;
       }
-      const bool flag = is("live") || is("shuffle") || is("help") || is("version");
+      const bool flag = is("live") || is("recall") || is("shuffle") || is("help") || is("version");
       if (!flag) return bad(Options::Fault::unknown_option, arg);
       if (equals != nullptr) return bad(Options::Fault::unexpected_argument, arg);
       options.live |= is("live");
+      options.recall |= is("recall");
       options.shuffle |= is("shuffle");
       help |= is("help");
       version |= is("version");
@@ -58,6 +59,8 @@ Options parse_options(int argc, const char* const* argv) {
       for (const char* c = arg + 1; *c != '\0'; ++c) {
         if (*c == 'l') {
           options.live = true;
+        } else if (*c == 'r') {
+          options.recall = true;
         } else if (*c == 'h') {
           help = true;
         } else {

@@ -2,12 +2,14 @@
 //
 //   -l, --live         keys checked as they are pressed, with speed, accuracy and the missed
 //                      sentences again (only where standard input is a terminal)
+//   -r, --recall       live practice in which the English is typed from memory, with hints
+//                      (standard input must be a terminal: the program refuses it otherwise)
 //       --shuffle      each pass takes the sentences in a new random order
 //       --log FILE     one line a pass appended to FILE (also --log=FILE)
 //   -h, --help         a short usage, in Japanese and English
 //       --version      the version
 //   --                 ends the options
-// Short options may be given together (-lh). The program takes no other argument.
+// Short options may be given together (-rh). The program takes no other argument.
 #pragma once
 
 namespace gt {
@@ -16,6 +18,7 @@ struct Options {
   enum class Action { practise, help, version, bad_usage };
   Action action = Action::practise;
   bool live = false;
+  bool recall = false;
   bool shuffle = false;
   const char* log = nullptr;  // the log file's name, or nullptr for none
   // For bad_usage: what is wrong, and the argument it is about.

@@ -86,6 +86,19 @@ int accuracy_permille(const PassRecord& pass) {
 }
 
 void write_figures(Console& con, const PassRecord& pass) {
+  if (pass.recall) {
+    write_text(con, texts::recall_label.c_str());
+    write_number(con, pass.recalled);
+    write_char(con, '/');
+    write_number(con, pass.sentences);
+    write_text(con, texts::sentences_unit.c_str());
+    write_text(con, texts::hints_label.c_str());
+    write_number(con, pass.words_given);
+    write_text(con, texts::words_unit.c_str());
+    write_text(con, texts::recall_misses_label.c_str());
+    write_number(con, total_misses(pass));
+    write_text(con, texts::figures_gap.c_str());
+  }
   const int seconds = pass_seconds(pass);
   write_text(con, texts::time_label.c_str());
   write_number(con, seconds / 60);
@@ -96,6 +109,10 @@ void write_figures(Console& con, const PassRecord& pass) {
   write_text(con, texts::speed_label.c_str());
   write_number(con, keys_per_minute(pass));
   write_text(con, texts::speed_unit.c_str());
+  if (pass.recall) {
+    write_char(con, '\n');
+    return;
+  }
   write_text(con, texts::accuracy_label.c_str());
   const int permille = accuracy_permille(pass) < 0 ? 0 : accuracy_permille(pass);
   write_number(con, permille / 10);

@@ -164,18 +164,25 @@ void add_misses(int& total, int misses) {
 // which a key was missed, in the order walked, in `missed`.
 bool walk(Run& run, char mode, int category, const Order& order, PassRecord& pass, Order& missed) {
   PassKeys keys;
+  const Practice practice = pass.recall ? Practice::recall : Practice::copy;
+  if (pass.recall) write_text(run.con, texts::recall_keys.c_str());
   for (int k = 0; k < order.count; ++k) {
     const int row = order.rows[k];
     write_text(run.con, run.lessons.model[category][row]);
     write_char(run.con, '\n');
     keys.sentence = run.lessons.model[category][row];
     SentenceResult result;
-    if (!drill_sentence(run.con, run.lessons, mode, category, row, run.misses, keys, result)) {
+    if (!drill_sentence(run.con, run.lessons, mode, category, row, run.misses, keys, result,
+                        practice)) {
       return false;
     }
     add_misses(pass.romaji_misses, result.romaji.misses);
     add_misses(pass.english_misses, result.english.misses);
-    if (result.romaji.misses > 0 || result.english.misses > 0) missed.rows[missed.count++] = row;
+    add_misses(pass.words_given, result.english.words_given);
+    if (pass.recall && result.english.words_given == 0) ++pass.recalled;
+    if (result.romaji.misses > 0 || result.english.misses > 0 || result.english.words_given > 0) {
+      missed.rows[missed.count++] = row;
+    }
   }
   pass.sentences = order.count;
   pass.keys = keys.keys;
@@ -239,8 +246,11 @@ PassEnd practice_pass(Run& run) {
   bool missed_only = false;
   for (;;) {
     if (run.settings.shuffle) shuffle(order, run.random_state);
-    PassRecord pass{
-        .mode = mode, .category = category, .missed_only = missed_only, .timed = con.live()};
+    PassRecord pass{.mode = mode,
+                    .category = category,
+                    .missed_only = missed_only,
+                    .timed = con.live(),
+                    .recall = run.settings.recall && con.live() && (mode == '1' || mode == '2')};
     Order missed;
     if (!walk(run, mode, category, order, pass, missed)) return PassEnd::input_ended;
     if (con.live() && any_key_typed(pass)) write_figures(con, pass);

@@ -16,9 +16,10 @@ int category_index(char key);
 
 // What the command line turns on besides live keys (which the console tells).
 struct PracticeSettings {
-  bool shuffle = false;                                   // each pass in a new random order
-  unsigned long long seed = 0;                            // of that order
-  LogFile* log = nullptr;                                 // one line a pass, or nullptr for none
+  bool shuffle = false;         // each pass in a new random order
+  bool recall = false;          // live, modes 1 and 2: the English typed from memory (recall_row)
+  unsigned long long seed = 0;  // of that order
+  LogFile* log = nullptr;       // one line a pass, or nullptr for none
   platform::LocalTime (*clock)() = platform::local_time;  // the log's date and time
 };
 
@@ -31,6 +32,10 @@ struct PracticeSettings {
 // pass in which a key was typed a line of figures (time, keys per minute, accuracy) comes before
 // the result line; and after a pass with a missed sentence the retry prompt also takes M, for a
 // pass over just the sentences missed.
+//
+// Recall practice (settings.recall, live, input modes 1 and 2): a line saying which keys ask for
+// hints comes before a pass's first sentence; the English rows are recalled; the figures line is
+// the recall pass's (write_figures); and a sentence whose English needed a hint is missed too.
 MissCounts run_program(Console& con, Lessons& lessons, LessonLoader& loader,
                        const PracticeSettings& settings = {});
 

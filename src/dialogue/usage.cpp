@@ -15,6 +15,9 @@ constexpr auto usage = cp932<2048>(
     u8"\n"
     u8"  -l, --live       キーを押すたびに確かめ、時間・速さ・正確さを表示し、間違えた文だけを\n"
     u8"                   練習し直せるようにします（キーボードから入力するとき）\n"
+    u8"  -r, --recall     瞬間英作文：日本語を見て英語を思い出して入力します。英文は\n"
+    u8"                   入力するまで表示しません（Tab でヒント、Esc で答え）。\n"
+    u8"                   キーボードから入力するときだけ使えます\n"
     u8"      --shuffle    文の順番を毎回変えます\n"
     u8"      --log FILE   練習のたびに記録を一行、FILE に追加します（タブ区切り、UTF-8）\n"
     u8"  -h, --help       この説明を表示します\n"
@@ -25,6 +28,9 @@ constexpr auto usage = cp932<2048>(
     u8"\n"
     u8"  -l, --live       check every key as it is pressed; show the time, speed and accuracy,\n"
     u8"                   and offer the missed sentences again (when typed at a terminal)\n"
+    u8"  -r, --recall     recall practice: see the Japanese, type the English from\n"
+    u8"                   memory; it is not shown before it is typed (Tab: a hint,\n"
+    u8"                   Esc: the answer); at a terminal only\n"
     u8"      --shuffle    take the sentences in a new random order in each pass\n"
     u8"      --log FILE   append one line per pass to FILE (tab-separated, UTF-8)\n"
     u8"  -h, --help       show this help\n"
@@ -37,6 +43,8 @@ constexpr auto missing_argument = error_text(u8"ファイル名がありませ�
 constexpr auto unexpected_argument =
     error_text(u8"このオプションは値を取りません (takes no value): ");
 constexpr auto extra_argument = error_text(u8"余分な引数です (unexpected argument): ");
+constexpr auto recall_needs_terminal =
+    error_text(u8"grammar-typing: --recall は端末でのみ使えます (--recall needs a terminal).\n");
 constexpr auto see_help =
     error_text(u8"使い方は grammar-typing --help で見られます (see grammar-typing --help).\n");
 
@@ -45,6 +53,8 @@ constexpr auto see_help =
 const char* usage_text() { return usage.c_str(); }
 
 const char* version_text() { return version; }
+
+const char* recall_needs_terminal_text() { return recall_needs_terminal.c_str(); }
 
 const char* usage_fault(const Options& options, char (&message)[usage_fault_bytes]) {
   std::size_t n = 0;
