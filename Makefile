@@ -1,11 +1,13 @@
-# `make run` builds and starts the program; `make test` builds and runs every test. Both use
-# CMake underneath. BUILD_DIR (relative or absolute) and CMAKE_FLAGS can be given on the command
-# line; flags that differ from the last build's start that build folder's configuration afresh,
-# so that no choice silently sticks to a later plain `make run`.
+# `make run` builds and starts the program (with the options in ARGS: `make run ARGS=--live`);
+# `make test` builds and runs every test. Both use CMake underneath. BUILD_DIR (relative or
+# absolute) and CMAKE_FLAGS can be given on the command line; flags that differ from the last
+# build's start that build folder's configuration afresh, so that no choice silently sticks to a
+# later plain `make run`.
 # `make install` installs the program, its manual page and the lessons under PREFIX; `make
 # package` makes the release packages.
 BUILD_DIR ?= build
 CMAKE_FLAGS ?=
+ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
@@ -27,7 +29,7 @@ build: configure
 # Only the program: GoogleTest is needed for the tests alone.
 run: configure
 	cmake --build "$(BUILD_DIR)" -j $(JOBS) --target grammar-typing
-	"$(BUILD_DIR)/grammar-typing"
+	"$(BUILD_DIR)/grammar-typing" $(ARGS)
 
 test: build
 	ctest --test-dir "$(BUILD_DIR)" --output-on-failure --no-tests=error -j $(JOBS)

@@ -9,12 +9,15 @@ as shown except one wrong character every twenty keystrokes, 'y' between passes,
 until about one million keystrokes, 'n' at the end. A keystroke is one byte of the session: a
 letter, a blank or an Enter.
 """
+import fcntl
 import os
 import re
 import select
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -104,35 +107,40 @@ def miss_session():
 
 
 LIVE_KEYS = 5_000
+# The retry prompt drops the keys typed within 300 ms of its showing: its answer waits longer.
+RETRY_PAUSE = 0.4
 
 
 def live_session():
-    """Keys for live practice, one press each: mode 2 over key b, every row typed as shown with one
-    wrong key every twenty, 'y' between passes, 'n' at the end. Every key makes the program write
-    (an echo, a miss line, a prompt's answer), so each can be waited for."""
+    """Keys for live practice, one press each, as (key, pause before it): mode 2 over key b, every
+    row typed as shown with one wrong key every twenty, 'y' between passes, 'n' at the end. Every
+    key makes the program write (the row line drawn again, a prompt's answer), so each can be
+    waited for."""
     rows = catalogue()[KEYS.index("b")]
     keys = []
     count = 0
     while len(keys) < LIVE_KEYS:
-        keys += ["y"] if keys else []
-        keys += ["2", "b", "x"]
+        keys += [("y", RETRY_PAUSE)] if keys else []
+        keys += [("2", 0), ("b", 0), ("x", 0)]
         for romaji, english in rows:
             for text in (romaji, english):
                 for ch in text:
                     count += 1
                     if count % 20 == 0 and ch != " ":
-                        keys.append("#")
-                    keys.append(ch)
-    return keys + ["n"]
+                        keys.append(("#", 0))
+                    keys.append((ch, 0))
+    return keys + [("n", RETRY_PAUSE)]
 
 
 def drive_live(command, keys):
-    """Runs the command with --live on a pseudo-terminal of its own and presses the keys one at a
-    time, each once the program has answered the one before."""
+    """Runs the command with --live on a pseudo-terminal of its own, 80 columns by 24 lines that
+    take the ANSI control sequences (TERM=xterm), and presses the keys one at a time, each once the
+    program has answered the one before."""
     master, slave = os.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
     # Symbols bound at start, in both sessions alike: otherwise the first call of each library
     # function in the session of keys pays for its lookup, which the session of no key never does.
-    env = dict(os.environ, LD_BIND_NOW="1")
+    env = dict(os.environ, LD_BIND_NOW="1", TERM="xterm")
     child = subprocess.Popen(command + ["--live"], stdin=slave, stdout=slave,
                              stderr=subprocess.DEVNULL, start_new_session=True, env=env)
     os.close(slave)
@@ -149,9 +157,10 @@ def drive_live(command, keys):
             ready, _, _ = select.select([master], [], [], 0.002)
 
     answered()  # the first prompt
-    for key in keys:
+    for k, (key, pause) in enumerate(keys):
+        time.sleep(pause)
         os.write(master, key.encode("ascii"))
-        if key != keys[-1] or child.poll() is None:
+        if k + 1 < len(keys) or child.poll() is None:
             answered()
     child.wait(timeout=60)
     os.close(master)
@@ -160,10 +169,11 @@ def drive_live(command, keys):
 
 
 def live_measures(program, tmp):
-    """Instructions and write calls per key of live practice, each less a session of no key."""
+    """Instructions, write calls and bytes written per key of live practice, each less a session
+    of no key."""
     keys = live_session()
     counts = {}
-    for name, presses in (("keys", keys), ("none", ["\x04"])):
+    for name, presses in (("keys", keys), ("none", [("\x04", 0)])):
         out = os.path.join(tmp, "live-callgrind." + name)
         log = os.path.join(tmp, "live-valgrind." + name)
         drive_live(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out,
@@ -173,11 +183,10 @@ def live_measures(program, tmp):
         drive_live(["valgrind", "--tool=none", "--trace-syscalls=yes", "--log-file=" + log,
                     program], presses)
         with open(log, encoding="utf-8", errors="replace") as f:
-            write_calls = len(re.findall(r"sys_write\b", f.read()))
-        counts[name] = (instructions_, write_calls)
+            sizes = [int(n) for n in re.findall(r"sys_write \( 1, 0x[0-9a-f]+, (\d+) \)", f.read())]
+        counts[name] = (instructions_, len(sizes), sum(sizes))
     pressed = len(keys)
-    return ((counts["keys"][0] - counts["none"][0]) / pressed,
-            (counts["keys"][1] - counts["none"][1]) / pressed, pressed)
+    return tuple((counts["keys"][i] - counts["none"][i]) / pressed for i in range(3)) + (pressed,)
 
 
 def build():
@@ -285,7 +294,8 @@ def main():
         empty_rss = peak_rss_kib([empty], one_line)
         write_calls = writes([program], full, tmp)
         miss_writes = writes([program], misses, tmp)
-        live_per_key, live_writes_per_key, live_keys = live_measures(program, tmp)
+        live_per_key, live_writes_per_key, live_bytes_per_key, live_keys = live_measures(
+            program, tmp)
 
     per_key = (program_instr - startup_instr) / keystrokes
 
@@ -309,7 +319,9 @@ def main():
         (f"Live practice on a pseudo-terminal, {live_keys:,} keys pressed one at a time: "
          "instructions per key", f"{live_per_key:.1f}", guard(live_per_key, LIVE_GUARD)),
         ("Live practice: write calls per key", f"{live_writes_per_key:.2f}",
-         "one echo write per key is expected"),
+         "one write per key is expected: the row line drawn again"),
+        ("Live practice: bytes written per key", f"{live_bytes_per_key:.1f}",
+         "the row line drawn again on an 80-column terminal: up to about 100"),
     ]
     lines = ["| Measure | grammar-typing | Baseline |", "|---|---|---|"]
     lines += [f"| {a} | {b} | {c} |" for a, b, c in rows]

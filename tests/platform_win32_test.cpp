@@ -339,6 +339,42 @@ TEST(PlatformWin32Console, OnlyCharactersCountAsKeysWaiting) {
   if (allocated) FreeConsole();
 }
 
+// Live practice draws the row in place where the console takes the ANSI control sequences:
+// virtual terminal processing is turned on with the keys and its mode handed back with theirs;
+// the width is the console window's; keys typed ahead, read by the console or not yet, are
+// dropped at once.
+TEST(PlatformWin32Console, TheRowIsDrawnInPlaceWhereTheConsoleTakesIt) {
+  bool allocated = false;
+  GT_REQUIRE_CONSOLE(allocated);
+  {
+    OnTheConsole console;
+    ASSERT_TRUE(console.ready());
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD found = 0;
+    ASSERT_TRUE(GetConsoleMode(output, &found));
+    ASSERT_TRUE(platform::enter_key_input());
+    DWORD during = 0;
+    GetConsoleMode(output, &during);
+    EXPECT_EQ(platform::output_takes_vt(), (during & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0);
+    EXPECT_GT(platform::output_columns(), 0);
+    EXPECT_TRUE(platform::wait_for_input()) << "no job control stops a Windows program";
+    console.type(u"ab");
+    char got[4] = {};
+    ASSERT_EQ(platform::read_keys(platform::stdin_fd, got, 1), 1);
+    EXPECT_EQ(got[0], 'a');
+    console.type(u"cd");
+    platform::drop_typed_input(0);
+    console.type(u"e");
+    EXPECT_EQ(platform::read_keys(platform::stdin_fd, got, sizeof got), 1);
+    EXPECT_EQ(got[0], 'e') << "b, read by the console, and c and d, typed ahead, are dropped";
+    platform::leave_key_input();
+    DWORD after = 0;
+    GetConsoleMode(output, &after);
+    EXPECT_EQ(after, found);
+  }
+  if (allocated) FreeConsole();
+}
+
 // Output to a file or a pipe is the code page 932 bytes themselves, in text mode.
 TEST(PlatformWin32, OutputToAFileIsCodePage932Bytes) {
   test::TempDir dir;

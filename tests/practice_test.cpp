@@ -343,12 +343,16 @@ TEST(Practice, ShuffledPasses) {
 }
 
 // The log: a header, then one line a pass, whole and missed, with that pass's own figures: the
-// seconds in tenths, the speed from the milliseconds; a lesson file's name as typed, its tab a
-// blank.
+// seconds in tenths, the speed from the milliseconds; a lesson file's name as typed, a tab in it
+// (where a name may hold one) a blank.
 TEST(PracticeLog, OneLineAPass) {
   test::TempDir dir;
   const std::string path = dir.path() + "/log.tsv";
+#ifdef _WIN32
+  const std::string lesson = dir.write("my lesson.txt", test::good_utf8);  // no tab in a name
+#else
   const std::string lesson = dir.write("my\tlesson.txt", test::good_utf8);
+#endif
   const auto& sentences = catalogue[11].sentences;
   std::string typed = "0b\n#";
   for (const Triple& t : sentences) typed += ascii(t.romaji);
@@ -375,6 +379,8 @@ TEST(PracticeLog, OneLineAPass) {
     run_program(live.con, *lessons, *loader, settings);
     EXPECT_FALSE(log.failed());
   }
+  std::string logged_name = lesson;
+  std::replace(logged_name.begin(), logged_name.end(), '\t', ' ');
   // 77 keys, 950 ms apart: 72.2 seconds, round(76 × 60,000 / 72,200) = 63 a minute.
   ASSERT_EQ(lesson_rows.size(), 77u);
   EXPECT_EQ(test::read_whole(path),
@@ -382,7 +388,7 @@ TEST(PracticeLog, OneLineAPass) {
                 "2026-12-03T09:05:07+09:00\t0\tb\twhole\t4\t1\t0\t207\t207.0\t60\t99.5\n"
                 "2026-12-03T09:05:07+09:00\t0\tb\tmissed\t1\t0\t0\t54\t53.0\t60\t100.0\n"
                 "2026-12-03T09:05:07+09:00\t0\ti " +
-                dir.path() + "/my lesson.txt\twhole\t3\t0\t0\t77\t72.2\t63\t100.0\n");
+                logged_name + "\twhole\t3\t0\t0\t77\t72.2\t63\t100.0\n");
 }
 
 }  // namespace

@@ -235,7 +235,7 @@ TEST(RecallRow, OnTheScreen) {
       {"\t", "He did not go", "bbbbbbbbbbddd", " go", 1},  // Tab: the next word, no slip
       {" gp", "He did not gpo", "bbbbbbbbbbbbrd", "o", 2},
       {"o to", "He did not go to", "bbbbbbbbbbbbbbbb", "", 2},
-      {"S", "He did not go toS school.", "bbbbbbbbbbbbbbbbr        ", " school.", 3},
+      {"S", "He did not go toS school.", "bbbbbbbbbbbbbbbbr", " school.", 3},
   };
   std::string typed;
   for (const Step& step : steps) {
@@ -246,7 +246,8 @@ TEST(RecallRow, OnTheScreen) {
     screen.feed(r.output);
     EXPECT_EQ(screen.line_count(), 1) << typed;
     EXPECT_EQ(screen.text(0), step.line) << typed;
-    EXPECT_EQ(screen.looks(0), step.looks) << typed;
+    const std::string looks = screen.looks(0);
+    EXPECT_EQ(looks.substr(0, looks.find_last_not_of(' ') + 1), step.looks) << typed;
     EXPECT_EQ(screen.from_cursor(), step.from_cursor) << typed;
     EXPECT_EQ(r.misses, step.misses) << typed;
     EXPECT_EQ(r.output.find("school") != std::string::npos, step.misses == 3)

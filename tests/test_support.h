@@ -215,7 +215,7 @@ class LiveConsole {
 };
 
 // The screen of a terminal `columns` wide, as far as live practice draws on it: code page 932
-// text (a double-byte character two columns), CR, LF, ESC [ J, ESC [ K, ESC [ n C, ESC [ n m.
+// text (a double-byte character two columns), CR, LF, ESC [ J, ESC [ K, ESC [ n G, ESC [ n m.
 // Each cell keeps how it looks: ' ' plain, 'b' bold, 'r' reverse video, 'd' dim, 'u' underlined.
 // A line written past the last column is not wrapped but noted in `widest`, so that a test can
 // tell.
@@ -245,8 +245,8 @@ class VtScreen {
           case 'K':
             if (static_cast<int>(line().size()) > column) line().resize(column);
             break;
-          case 'C':
-            column += n > 0 ? n : 1;
+          case 'G':
+            column = n > 0 ? n - 1 : 0;
             break;
           case 'm':
             look_ = n == 1 ? 'b' : n == 7 ? 'r' : n == 2 ? 'd' : n == 4 ? 'u' : ' ';

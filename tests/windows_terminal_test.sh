@@ -3,9 +3,11 @@
 # checks what the screen shows as a learner would see it: the banner, the category list and a
 # sentence legible; a kanji typed in a drill shown as itself with the input-method hint, and a
 # character code page 932 cannot hold as 〓; a lesson whose path code page 932 cannot hold
-# opened, typed at the prompt; a row typed right giving 誤入力数0誤入力数0, a line at a time and
-# in live practice. (Wine's terminal console passes Ctrl-Z on to no program, so the in-process
-# console tests press it instead.)
+# opened, typed at the prompt; its row typed with a slip, a line at a time, in live practice
+# started by grammar-typing-live.cmd where the console takes the ANSI control sequences (the row
+# on one line, no miss line), and live with standard output a file (the miss line and the rest).
+# (Wine's terminal console passes Ctrl-Z on to no program, so the in-process console tests press
+# it instead.)
 # Usage: windows_terminal_test.sh EMULATOR PATH-TO-grammar-typing.exe
 set -euo pipefail
 emulator=$1
@@ -34,16 +36,17 @@ printf '%s\n' '彼は医者です。' '; romaji' 'karehaisyadesu.' '; English' '
   > "$work/José/lesson.txt"
 lesson="Z:${work//\//\\}\\José\\lesson.txt"  # Wine's drive Z: is the root
 
-# Starts the program in a fresh terminal wide enough that no line wraps: Wine's console counts a
+# Starts a command in a fresh terminal wide enough that no line wraps: Wine's console counts a
 # Japanese character as one column where the terminal shows two.
-start() {
+start_command() {
   tmux -L "$socket" kill-server 2>/dev/null || true
   starts=$((starts + 1))
   socket="gt-windows-terminal-test-$$-$starts"
   rm -f "$work/status"
   tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 200 -y 50 \
-    "$(printf '%q ' "$emulator" "$program" "$@"); echo \"exit=\$?\" > '$work/status'; sleep 60"
+    "$1; echo \"exit=\$?\" > '$work/status'; sleep 60"
 }
+start() { start_command "$(printf '%q ' "$emulator" "$program" "$@")"; }
 screen() { tmux -L "$socket" capture-pane -p -t "$session"; }
 # Waits until the screen shows the text; fails after about `tenths` tenths of a second (Wine
 # takes its time to start).
@@ -98,23 +101,72 @@ wait_for "誤入力数2誤入力数0もう一度、練習しますか？(Y/N)"
 type_line n
 ended_cleanly
 
-# A lesson named by a path with é in it, its row typed right: a line at a time, then in live
-# practice, where keys are taken as they are pressed.
-for live in "" --live; do
-  start $live
+# A lesson named by a path with é in it, its row typed with a slip.
+lesson_prompts() {
   wait_for "日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力" 600
-  if [ -n "$live" ]; then keys 0; else type_line 0; fi
+  if [ "$1" = live ]; then keys 0; else type_line 0; fi
   wait_for "外部文章(i)"
-  if [ -n "$live" ]; then keys i; else type_line i; fi
+  if [ "$1" = live ]; then keys i; else type_line i; fi
   wait_for "準備がよければ何かにキーを押してください"
-  if [ -n "$live" ]; then keys x; else type_line x; fi
+  if [ "$1" = live ]; then keys x; else type_line x; fi
   wait_for "ファイル名を入れて下さい。:"
   type_line "$lesson"
   wait_for "彼は医者です。"
   wait_for "karehaisyadesu."
-  if [ -n "$live" ]; then keys "karehaisyadesu."; else type_line "karehaisyadesu."; fi
-  wait_for "誤入力数0誤入力数0もう一度、練習しますか？(Y/N)"
-  if [ -n "$live" ]; then keys n; else type_line n; fi
-  ended_cleanly
-done
+}
+
+# A line at a time.
+start
+lesson_prompts line
+type_line "karehqaisyadesu."
+wait_for "q miss"
+wait_for "誤入力数1誤入力数0もう一度、練習しますか？(Y/N)"
+type_line n
+ended_cleanly
+
+# Live practice by double-click, grammar-typing-live.cmd, in a console that takes the ANSI control
+# sequences: keys taken as they are pressed, the slip shown in the row's own line and counted
+# once, no miss line.
+start_command "$(printf '%q ' "$emulator" cmd /c "$(dirname "$program")/grammar-typing-live.cmd")"
+lesson_prompts live
+keys "karehqq"
+wait_for "karehqaisyadesu."
+screen | grep -qF "miss" && { echo "a miss line in the console that redraws" >&2; screen >&2; exit 1; }
+keys "aisyadesu."
+wait_for "誤入力数1誤入力数0もう一度、練習しますか？(Y/N/M＝間違えた文だけ)"
+sleep 0.5
+keys n
+ended_cleanly
+
+# Live practice with standard output a file, which takes no control sequences: the miss line and
+# the rest, as lines.
+start_command "$(printf '%q ' "$emulator" "$program" --live) > '$work/out'"
+shown() { iconv -f CP932 -t UTF-8 "$work/out" 2> /dev/null; }
+wait_in_file() {
+  for _ in $(seq 600); do
+    if shown | grep -qF -- "$1"; then return 0; fi
+    sleep 0.1
+  done
+  echo "the output never showed: $1" >&2
+  shown >&2
+  exit 1
+}
+wait_in_file "日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力"
+keys 0
+wait_in_file "外部文章(i)"
+keys i
+wait_in_file "準備がよければ何かにキーを押してください"
+keys x
+wait_in_file "ファイル名を入れて下さい。:"
+type_line "$lesson"
+wait_in_file "karehaisyadesu."
+keys "karehqq"
+# Each wrong key its miss line and the rest; the two one slip.
+for _ in $(seq 100); do [ "$(shown | grep -c 'q miss')" = 2 ] && break; sleep 0.1; done
+[ "$(shown | grep -c 'q miss')" = 2 ] || { echo "two miss lines expected" >&2; shown >&2; exit 1; }
+keys "aisyadesu."
+wait_in_file "誤入力数1誤入力数0もう一度、練習しますか？(Y/N/M＝間違えた文だけ)"
+sleep 0.5
+keys n
+ended_cleanly
 echo "Windows terminal test passed"

@@ -137,6 +137,8 @@ HANDLE console_of(int fd) {
 
 bool console_bytes_waiting() { return console_input.begin != console_input.end; }
 
+void drop_console_bytes() { console_input.begin = console_input.end = 0; }
+
 bool typed_name_to_utf16(const char* name, wchar_t* out, std::size_t cap) {
   return console_input.typed.to_utf16(name, reinterpret_cast<char16_t*>(out), cap);
 }

@@ -17,6 +17,8 @@ HANDLE console_of(int fd);
 
 // Standard input is a console and bytes it gave are converted and waiting to be read.
 bool console_bytes_waiting();
+// Drops the bytes the console gave that are converted and waiting to be read.
+void drop_console_bytes();
 
 // The UTF-16 form of a name typed at the console, with a NUL, in out (cap units): a stand-in as
 // the character it stood for in the line read last (Utf16Input::to_utf16); a name that did not

@@ -1,6 +1,7 @@
-// The Windows platform layer: live keys. The console's input mode as the program found it is
-// kept here and handed back by leave_key_input, which every way out reaches (the end of the
-// program and the console's Ctrl events call it, platform_win32.cpp).
+// The Windows platform layer: live keys. The console's input mode, and its output mode where
+// virtual terminal processing was turned on, as the program found them are kept here and handed
+// back by leave_key_input, which every way out reaches (the end of the program and the console's
+// Ctrl events call it, platform_win32.cpp).
 #include <windows.h>
 
 #include "console/platform.h"
@@ -13,6 +14,22 @@ namespace {
 // The console's input mode before live practice set it to keys; kept while it is set.
 DWORD found_input_mode = 0;
 bool keys_set = false;
+// The output console's mode before virtual terminal processing was turned on; kept while it is.
+DWORD found_output_mode = 0;
+bool vt_set = false;
+// Standard output is a console that took virtual terminal processing when keys were set.
+bool vt_taken = false;
+
+// A console of Windows 10 and later reads the ANSI control sequences once this is on; an older
+// one refuses it, and the row is written as lines.
+void turn_vt_on() {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (vt_set || !GetConsoleMode(output, &mode)) return;
+  found_output_mode = mode;
+  vt_set = SetConsoleMode(output, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+  vt_taken = vt_set;
+}
 
 }  // namespace
 
@@ -31,6 +48,7 @@ bool enter_key_input() {
       (found_input_mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT)) |
       ENABLE_PROCESSED_INPUT;
   keys_set = SetConsoleMode(input, keys) != 0;
+  if (keys_set) turn_vt_on();
   return keys_set;
 }
 
@@ -39,6 +57,29 @@ void leave_key_input() {
     SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), found_input_mode);
     keys_set = false;
   }
+  if (vt_set) {
+    SetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), found_output_mode);
+    vt_set = false;
+  }
+}
+
+bool output_takes_vt() { return vt_taken; }
+
+int output_columns() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info)) return 0;
+  return info.srWindow.Right - info.srWindow.Left + 1;
+}
+
+// Windows has no job control to stop the program and continue it.
+bool wait_for_input() { return true; }
+
+void drop_typed_input(int milliseconds) {
+  Sleep(static_cast<DWORD>(milliseconds));
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (console_of(stdin_fd) == nullptr) return;
+  FlushConsoleInputBuffer(input);
+  drop_console_bytes();
 }
 
 void edit_one_line(bool on) {

@@ -85,13 +85,13 @@ void redraw_row_line(Console& con, const RowLine& line, int columns) {
     at += static_cast<int>(part.size());
   }
   if (dimmed) write_text(con, plain);
+  // An empty line (a row typed from memory, before its first key): a blank is the text that the
+  // erasing comes after.
+  if (at == start) write_char(con, ' ');
   write_text(con, erase_to_end);
-  write_char(con, '\r');
-  if (cursor > start) {
-    write_text(con, "\x1b[");
-    write_number(con, cursor - start);
-    write_char(con, 'C');
-  }
+  write_text(con, "\x1b[");
+  write_number(con, cursor - start + 1);
+  write_char(con, 'G');
 }
 
 void finish_row_line(Console& con, std::string_view typed, const bool* underlined) {
@@ -113,10 +113,11 @@ void finish_row_line(Console& con, std::string_view typed, const bool* underline
   write_char(con, '\n');
 }
 
-void write_line_above_row(Console& con, const char* text) {
+void write_line_over_row(Console& con, std::string_view text) {
   write_char(con, '\r');
+  con.write(text.data(), text.size());
   write_text(con, erase_to_end);
-  write_text(con, text);
+  write_char(con, '\n');
 }
 
 }  // namespace gt

@@ -1,12 +1,14 @@
 // The row being typed in live practice, drawn on one screen line and drawn again in place on each
-// key, as linenoise's single-line mode draws its line: CR, the line, erase what follows, CR, and
-// the cursor moved forward to its place. Only for a terminal that takes the ANSI control
-// sequences (KeyInput::redraw_columns); the sequences written are these and no others:
+// key, as linenoise's single-line mode draws its line: CR, the line, erase what follows, and the
+// cursor put in its column. Only for a terminal that takes the ANSI control sequences
+// (KeyInput::redraw_columns); the sequences written are these and no others:
 //   CR           to the line's first column
 //   ESC [ J      erase from the cursor to the screen's end: the rest of the line, and what a
 //                terminal that rewraps its lines on a resize moved below it (the row line is the
-//                last thing on the screen while it is typed)
-//   ESC [ n C    cursor forward n columns
+//                last thing on the screen while it is typed); written only after text, as Wine's
+//                console erases wrongly right after a CR
+//   ESC [ n G    cursor to column n of the line (linenoise's CR and ESC [ n C, which Wine's
+//                console does not keep apart)
 //   ESC [ 1 m    bold: the part typed
 //   ESC [ 7 m    reverse video: a wrong key
 //   ESC [ 2 m    dim: a hint in recall practice (a console that lacks it shows the hint plain)
@@ -49,8 +51,8 @@ void redraw_row_line(Console& con, const RowLine& line, int columns);
 // underlined.
 void finish_row_line(Console& con, std::string_view typed, const bool* underlined = nullptr);
 
-// Writes a line of text (ending in a line end) where the row line is, which is to be drawn again
-// on the line after it.
-void write_line_above_row(Console& con, const char* text);
+// Writes a line of text (no line end in it) over the row line, and a line end: the row line is to
+// be drawn again on the line after it.
+void write_line_over_row(Console& con, std::string_view text);
 
 }  // namespace gt

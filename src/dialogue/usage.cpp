@@ -9,12 +9,15 @@ namespace gt {
 
 namespace {
 
-constexpr auto usage = cp932<2048>(
+constexpr auto usage = cp932<3072>(
     u8"使い方: grammar-typing [オプション]\n"
+    u8"キーボードで練習するときは grammar-typing --live で始めてください。\n"
     u8"英文法の例文で、ローマ字と英語のタイピングを練習します。\n"
     u8"\n"
-    u8"  -l, --live       キーを押すたびに確かめ、時間・速さ・正確さを表示し、間違えた文だけを\n"
-    u8"                   練習し直せるようにします（キーボードから入力するとき）\n"
+    u8"  -l, --live       キーを押すたびに確かめます。打つ文は1行に表示し、\n"
+    u8"                   続けて間違えたキーは1回と数え、時間・速さ・正確さを\n"
+    u8"                   表示し、間違えた文だけを練習し直せます\n"
+    u8"                   （キーボードから入力するとき）\n"
     u8"  -r, --recall     瞬間英作文：日本語を見て英語を思い出して入力します。英文は\n"
     u8"                   入力するまで表示しません（Tab でヒント、Esc で答え）。\n"
     u8"                   キーボードから入力するときだけ使えます\n"
@@ -23,18 +26,28 @@ constexpr auto usage = cp932<2048>(
     u8"  -h, --help       この説明を表示します\n"
     u8"      --version    版を表示します\n"
     u8"\n"
+    u8"終わるには、最後の「もう一度、練習しますか？」で N を押します。\n"
+    u8"途中でやめるには Ctrl-D（Windows では Ctrl-Z）。\n"
+    u8"説明は man grammar-typing、レッスンの作り方は lesson-guide.ja にあります。\n"
+    u8"\n"
     u8"Usage: grammar-typing [OPTION]...\n"
+    u8"At a keyboard, start it as grammar-typing --live.\n"
     u8"Typing practice on English grammar example sentences: the romaji, the English, or both.\n"
     u8"\n"
-    u8"  -l, --live       check every key as it is pressed; show the time, speed and accuracy,\n"
-    u8"                   and offer the missed sentences again (when typed at a terminal)\n"
+    u8"  -l, --live       check every key as it is pressed, with the text on one line\n"
+    u8"                   and a run of wrong keys as one miss; show the time, speed and\n"
+    u8"                   accuracy, and offer the missed sentences again (when typed at\n"
+    u8"                   a terminal)\n"
     u8"  -r, --recall     recall practice: see the Japanese, type the English from\n"
     u8"                   memory; it is not shown before it is typed (Tab: a hint,\n"
     u8"                   Esc: the answer); at a terminal only\n"
     u8"      --shuffle    take the sentences in a new random order in each pass\n"
     u8"      --log FILE   append one line per pass to FILE (tab-separated, UTF-8)\n"
     u8"  -h, --help       show this help\n"
-    u8"      --version    show the version\n");
+    u8"      --version    show the version\n"
+    u8"\n"
+    u8"To quit, answer N at the last retry prompt, or press Ctrl-D (Windows: Ctrl-Z).\n"
+    u8"More in man grammar-typing; how to write a lesson in lesson-guide.ja.\n");
 
 constexpr char version[] = "grammar-typing " GT_VERSION "\n";
 

@@ -14,9 +14,9 @@ namespace {
 // After the typed character of a miss line.
 constexpr char miss_text[] = " miss\n";
 
-// Once per row, when the learner types with the input method on.
+// Once per row, on a line of its own, when the learner types with the input method on.
 constexpr auto wide_hint =
-    cp932(u8"全角文字です。日本語入力をオフにして、半角で入力してください。\n");
+    cp932(u8"全角文字です。日本語入力をオフにして、半角で入力してください。");
 
 enum class RowKind { romaji, english, recall };
 
@@ -109,6 +109,7 @@ void report_miss(Console& con, const Keystroke& key, const RowRest& rest, bool& 
   write_char(con, '\n');
   if (is_wide(key) && !hinted) {
     write_text(con, wide_hint.c_str());
+    write_char(con, '\n');
     hinted = true;
   }
 }
@@ -192,19 +193,17 @@ class LiveRow {
   // The program continues after a stop: the sentence, the row and what is typed of it again,
   // from a line of their own (a shell has written its lines since; if not, the row line goes).
   void draw_again(const char* sentence) {
-    if (in_place_) {
-      write_line_above_row(con_, "");
-    } else {
-      end_echo_line();
-    }
-    if (sentence != nullptr) {
-      write_text(con_, sentence);
-      write_char(con_, '\n');
-    }
+    const std::string_view japanese = sentence != nullptr ? sentence : "";
     wrong_length_ = 0;
     if (in_place_) {
+      write_line_over_row(con_, japanese);
       redraw();
       return;
+    }
+    end_echo_line();
+    if (!japanese.empty()) {
+      con_.write(japanese.data(), japanese.size());
+      write_char(con_, '\n');
     }
     if (target_.recall() == nullptr) {
       write_text(con_, row_);
@@ -230,14 +229,11 @@ class LiveRow {
   }
 
   // A blank typed: taken where the row holds blanks not yet passed, which it passes; false, and
-  // passed over as any key that is neither taken nor missed, otherwise.
+  // nothing done, otherwise.
   bool takes_blank() {
     const RowRest rest = target_.rest();
     const char* from = blanks_before(rest);
-    if (from == rest.row) {
-      passed_over();
-      return false;
-    }
+    if (from == rest.row) return false;
     for (; from < rest.row; ++from) append(*from);
     shown_to_ = rest.row;
     wrong_length_ = 0;
@@ -267,7 +263,7 @@ class LiveRow {
     }
     wrong_length_ = keystroke_text(key, con_.encoding(), wrong_);
     if (is_wide(key) && !hinted) {
-      write_line_above_row(con_, wide_hint.c_str());
+      write_line_over_row(con_, wide_hint.c_str());
       hinted = true;
     }
     redraw();
@@ -442,22 +438,20 @@ bool drill_live(Console& con, const char* row, Target& target, bool romaji, int&
       }
       continue;
     }
-    if (is_blank_key(key)) {
-      // From memory the row's blanks are typed, one for each run, with the space bar (an input
-      // method's U+3000 too); Enter and the like are no blank to type.
-      const bool blank_typed = is_key(key, ' ') || key.kind != KeyKind::single;
-      if (recall != nullptr && blank_typed && target.feed(' ')) {
-        time_key(keys, pass, result);
-        in_slip = false;
-        shown.taken(' ');
-      } else if (recall != nullptr) {
-        shown.passed_over();
-      } else if (shown.takes_blank()) {
-        time_key(keys, pass, result);
-      }
+    // From memory the row's blanks are typed, one for each run, with the space bar (an input
+    // method's U+3000 too); Enter and the like are no blank to type.
+    const bool blank_typed = is_key(key, ' ') || (is_blank_key(key) && key.kind != KeyKind::single);
+    if (recall != nullptr && blank_typed && target.feed(' ')) {
+      time_key(keys, pass, result);
+      in_slip = false;
+      shown.taken(' ');
       continue;
     }
-    if (takes_back(key)) {
+    if (recall == nullptr && is_blank_key(key) && shown.takes_blank()) {
+      time_key(keys, pass, result);
+      continue;
+    }
+    if (is_blank_key(key) || takes_back(key)) {  // Enter, a blank the row lacks, Backspace
       shown.passed_over();
       continue;
     }

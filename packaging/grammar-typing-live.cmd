@@ -1,0 +1,5 @@
+@echo off
+rem Live practice by double-click: every key is checked as it is pressed, with the time,
+rem speed and accuracy, in a window of its own that closes when the program ends.
+cd /d "%~dp0"
+grammar-typing.exe --live
