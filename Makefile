@@ -3,15 +3,15 @@
 # absolute) and CMAKE_FLAGS can be given on the command line; flags that differ from the last
 # build's start that build folder's configuration afresh, so that no choice silently sticks to a
 # later plain `make run`.
-# `make install` installs the program, its manual page and the lessons under PREFIX; `make
-# package` makes the release packages.
+# `make install` installs the program, its manual page and the lessons under PREFIX, `make
+# uninstall` removes them again; `make package` makes the release packages.
 BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all configure build run test install package clean
+.PHONY: all configure build run test install uninstall package clean
 
 all: build
 
@@ -31,12 +31,32 @@ run: configure
 	cmake --build "$(BUILD_DIR)" -j $(JOBS) --target grammar-typing
 	"$(BUILD_DIR)/grammar-typing" $(ARGS)
 
-test: build
-	ctest --test-dir "$(BUILD_DIR)" --output-on-failure --no-tests=error -j $(JOBS)
+# ctest names a skipped test but shows why only with -V: the reasons are taken from its log, each
+# the "skipped: " line a test script prints or the line after GoogleTest's "Skipped".
+SKIP_REASONS = /^[0-9]+\/[0-9]+ Test: / { test = $$3 } \
+  after { reasons = reasons "  " test ": " $$0 "\n"; after = 0 } \
+  /: Skipped$$/ { after = 1 } \
+  /^skipped: / { reasons = reasons "  " test ": " substr($$0, 10) "\n" } \
+  END { if (reasons != "") printf "Why they were skipped:\n%s", reasons }
 
+test: build
+	@rm -f "$(BUILD_DIR)/Testing/Temporary/LastTest.log"
+	@status=0; \
+	echo 'ctest --test-dir "$(BUILD_DIR)" --output-on-failure --no-tests=error -j $(JOBS)'; \
+	ctest --test-dir "$(BUILD_DIR)" --output-on-failure --no-tests=error -j $(JOBS) || status=$$?; \
+	if [ -f "$(BUILD_DIR)/Testing/Temporary/LastTest.log" ]; then \
+	  awk '$(SKIP_REASONS)' "$(BUILD_DIR)/Testing/Temporary/LastTest.log"; \
+	fi; \
+	exit $$status
+
+# Both keep a record in the installed tree (cmake/install_tree.cmake says how), so that an install
+# into any PREFIX is undone by make uninstall with the same PREFIX.
 install: configure
 	cmake --build "$(BUILD_DIR)" -j $(JOBS) --target grammar-typing
-	cmake --install "$(BUILD_DIR)" --prefix "$(PREFIX)"
+	cmake -DACTION=install -DBUILD_DIR="$(BUILD_DIR)" -DPREFIX="$(PREFIX)" -P cmake/install_tree.cmake
+
+uninstall: configure
+	cmake -DACTION=uninstall -DBUILD_DIR="$(BUILD_DIR)" -DPREFIX="$(PREFIX)" -P cmake/install_tree.cmake
 
 # Release packages, made by CPack in folders of their own and collected in packages/: a Debian
 # package for this machine and a Windows zip from the MinGW-w64 cross-build. Each tool they need

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Benchmark of grammar-typing on a scripted session of about a million keystrokes.
 
-Run from the project root:  python3 bench/run.py
-Needs: cmake and a C++ compiler, valgrind. Writes bench/results.md and prints the same table.
+Run from the project root:  python3 bench/run.py [--update]
+Needs: cmake and a C++ compiler, valgrind. Prints the table of results and writes it to
+build-bench/results.md; with --update, to the committed bench/results.md instead, for a change
+whose figures the repository should show.
 
 The session: every built-in category in input mode '2' (romaji, then English), every row typed
 as shown except one wrong character every twenty keystrokes, 'y' between passes, passes repeated
 until about one million keystrokes, 'n' at the end. A keystroke is one byte of the session: a
 letter, a blank or an Enter.
 """
+import argparse
 import fcntl
 import os
 import re
@@ -268,6 +271,11 @@ def writes(command, input_path, tmp):
 
 
 def main():
+    parser = argparse.ArgumentParser(description="Benchmark of grammar-typing.")
+    parser.add_argument("--update", action="store_true",
+                        help="write the results to the committed bench/results.md rather than "
+                             "to build-bench/results.md")
+    update = parser.parse_args().update
     program, empty = build()
     data, keystrokes = session()
     with tempfile.TemporaryDirectory() as tmp:
@@ -327,9 +335,14 @@ def main():
     lines += [f"| {a} | {b} | {c} |" for a, b, c in rows]
     table = "\n".join(lines)
     print(table)
-    with open(os.path.join(ROOT, "bench", "results.md"), "w", encoding="utf-8") as f:
+    if update:
+        results = os.path.join(ROOT, "bench", "results.md")
+    else:
+        results = os.path.join(BUILD, "results.md")
+    with open(results, "w", encoding="utf-8") as f:
         f.write("# Benchmark results\n\nMade by `python3 bench/run.py` "
                 f"({os.uname().machine}, {time.strftime('%Y-%m-%d')}).\n\n{table}\n")
+    print(f"\nWritten to {os.path.relpath(results, ROOT)}.")
 
 
 if __name__ == "__main__":

@@ -122,9 +122,9 @@ std::string triple_faults(const Triple& t) {
   if (ja.empty() || ro.empty() || en.empty()) faults += " incomplete triple;";
   for (char c : ro)
     if (!romaji_char(c)) faults += std::string(" romaji: not allowed: '") + c + "';";
-  // The catalogue's own spellings: shi, thi, tu, hu, ji, sya, tya; never c, l, q, x or v.
+  // The catalogue's own spellings: shi, ti, tu, hu, ji, sya, tya; never c, l, q, x or v.
   for (const char* wrong :
-       {"c", "l", "q", "x", "v", "si", "ti", "zi", "tsu", "fu", "sha", "shu", "sho", "she"})
+       {"c", "l", "q", "x", "v", "si", "zi", "tsu", "fu", "sha", "shu", "sho", "she"})
     if (ro.find(wrong) != std::string::npos)
       faults += std::string(" romaji: spelling '") + wrong + "';";
   for (char c : en)

@@ -112,6 +112,12 @@ TEST(ReadKeystroke, WhatOneKeySendsIsOneKeystroke) {
        "a",
        u8"\\x80|a"},
       {"lead byte at the line end", utf8, "\xE3\x81\nb", u8"\\xE3|\\x81|b"},
+      {"40 lead bytes without their characters, in one read", utf8, std::string(40, '\xE3') + "b",
+       [] {
+         std::u8string shown;
+         for (int k = 0; k < 40; ++k) shown += u8"\\xE3|";
+         return shown + u8"b";
+       }()},
       {"U+3000 between keys", utf8,
        "a\xE3\x80\x80"
        "b",
@@ -119,6 +125,7 @@ TEST(ReadKeystroke, WhatOneKeySendsIsOneKeystroke) {
       {"arrow key", utf8, "\x1b[Da", u8"^[[D|a"},
       {"Home, two ways", utf8, "\x1b[H\x1b[1~", u8"^[[H|^[[1~"},
       {"Delete and F1", utf8, "\x1b[3~\x1bOP", u8"^[[3~|^[OP"},
+      {"Insert, PgUp and PgDn", utf8, "\x1b[2~\x1b[5~\x1b[6~", u8"^[[2~|^[[5~|^[[6~"},
       {"Alt+x", utf8, "\x1bxy", u8"^[x|y"},
       {"lone ESC before Enter", utf8, "\x1b\nz", u8"^[|z"},
       {"unfinished ESC [ 1 before Enter", utf8, "\x1b[1\nz", u8"^[[1|z"},

@@ -216,8 +216,9 @@ TEST(EndToEnd, AnInstalledTreeFindsItsLibraryWhereverItIsMoved) {
   const std::string out = test::read_whole(dir.path() + "/out");
   // The list is shown only when the library is found; where a name stands in it depends on
   // which lessons sort before it.
-  EXPECT_NE(out.find(shown(u8"レッスン一覧：")), std::string::npos) << out;
-  EXPECT_NE(out.find(" articles "), std::string::npos) << out;
+  EXPECT_NE(out.find(shown(u8"レッスン一覧（番号か名前で選べます）：\n")), std::string::npos)
+      << out;
+  EXPECT_NE(out.find(shown(u8" articles 冠詞と可算・不可算")), std::string::npos) << out;
   EXPECT_NE(out.find(shown(u8"ファイル名を入れて下さい。:この部屋は毎日掃除される。\n")),
             std::string::npos)
       << out;
@@ -321,7 +322,10 @@ TEST(EndToEnd, CommandLines) {
   } cases[] = {
       {"--help", "--help", 0, shown(u8"使い方: grammar-typing [オプション]\n"), ""},
       {"-h", "-h --live", 0, shown(u8"使い方: grammar-typing [オプション]\n"), ""},
-      {"--version", "--version", 0, "grammar-typing " GT_VERSION "\n", ""},
+      {"--version", "--version", 0,
+       "grammar-typing " GT_VERSION
+       "\nCopyright (c) 2026 The grammar-typing developers\nMIT License",
+       ""},
       {"an unknown option", "--colour", 2, "",
        shown(u8"grammar-typing: 知らないオプションです (unknown option): --colour\n") + see_help},
       {"a missing argument", "--live --log", 2, "",

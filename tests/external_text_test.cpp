@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "corpus/library.h"
 #include "dialogue/practice.h"
@@ -135,8 +136,18 @@ TEST(LoadExternalText, TheLargestLessonLoads) {
   test::TempDir dir;
   const std::string path = dir.write("largest.txt", bytes);
   auto lessons = std::make_unique<Lessons>();
+  startup_copy(*lessons);
+  const auto before = std::make_unique<Lessons>(*lessons);
   EXPECT_EQ(load(path, *lessons).output, prompt);
   EXPECT_EQ(category_size(*lessons, external_category), model_rows);
+  // Slot 18 holds it whole, and nothing is written past it: every other slot is as it was.
+  for (int c = 0; c < builtin_categories; ++c) {
+    for (const auto table : {&Lessons::model, &Lessons::romaji, &Lessons::english}) {
+      const Row* now = ((*lessons).*table)[c];
+      const Row* was = ((*before).*table)[c];
+      EXPECT_EQ(std::memcmp(now, was, sizeof(Row) * model_rows), 0) << "category " << c;
+    }
+  }
 }
 
 TEST(LoadExternalText, LongPathsWork) {
@@ -254,33 +265,81 @@ TEST(LoadExternalText, AReadErrorPartWayIsAFaultNeverAShorterLesson) {
   EXPECT_EQ(category_size(*lessons, external_category), 0);
 }
 
-// The list breaks between names, so that every line fits 78 columns and no name is cut; the
-// lines after the first start under the first name.
-TEST(LoadExternalText, TheLibraryIsListedAboveThePrompt) {
+// The lines of the list after its heading, and checks of its layout: every line within 78
+// columns, and a second entry on a line always at column 39. Each entry as it reads, in the
+// order the lines show them, left column first.
+std::vector<std::string> list_entries(const std::string& list, const std::string& heading) {
+  std::vector<std::string> left;
+  std::vector<std::string> right;
+  EXPECT_TRUE(list.starts_with(heading + "\n")) << list;
+  std::istringstream lines(list.substr(std::min(list.size(), heading.size() + 1)));
+  for (std::string line; std::getline(lines, line);) {
+    // A code page 932 character takes as many columns as it has bytes.
+    EXPECT_LE(line.size(), 78u) << line;
+    if (line.size() <= 39) {
+      left.push_back(line);
+      continue;
+    }
+    EXPECT_EQ(line[38], ' ') << "the second entry starts at column 39: " << line;
+    std::string first = line.substr(0, 39);
+    first.erase(first.find_last_not_of(' ') + 1);
+    left.push_back(first);
+    right.push_back(line.substr(39));
+  }
+  EXPECT_GE(left.size(), right.size());
+  EXPECT_LE(left.size(), right.size() + 1);
+  left.insert(left.end(), right.begin(), right.end());
+  return left;
+}
+
+std::string entry(int number, const LibraryLesson& lesson) {
+  return (number < 10 ? " " : "") + std::to_string(number) + " " + lesson.name + " " +
+         lesson.label.c_str();
+}
+
+// Numbered, with the Japanese label: " 5 passive 受動態", in two columns of 39 within 78, the
+// numbers running down the left column and then the right.
+TEST(LoadExternalText, TheLibraryIsListedAboveThePromptByNumberNameAndLabel) {
   auto lessons = std::make_unique<Lessons>();
   const std::string output = load("passive\n", *lessons, source_library).output;
   ASSERT_TRUE(output.ends_with(prompt));
-  const std::string heading = sjis(u8"レッスン一覧：");
-  ASSERT_TRUE(output.starts_with(heading));
-  std::string names;  // every name, one blank after each
-  std::istringstream lines(
-      output.substr(heading.size(), output.size() - prompt.size() - heading.size()));
-  int count = 0;
-  for (std::string line; std::getline(lines, line); ++count) {
-    EXPECT_LE((count == 0 ? 14 : 0) + line.size(), 78u) << line;  // the heading is 14 columns
-    if (count > 0) {
-      ASSERT_TRUE(line.starts_with(std::string(14, ' '))) << line;
-      line.erase(0, 14);
-    }
-    names += line + " ";
-  }
-  std::string expected;
-  for (const char* lesson : library_lessons) expected += std::string(lesson) + " ";
-  EXPECT_EQ(names, expected);
-  EXPECT_GT(count, 1) << "the library no longer fits one line";
+  const std::string heading = sjis(u8"レッスン一覧（番号か名前で選べます）：");
+  const std::vector<std::string> entries =
+      list_entries(output.substr(0, output.size() - prompt.size()), heading);
+  ASSERT_EQ(entries.size(), std::size(library_lessons));
+  for (std::size_t k = 0; k < entries.size(); ++k)
+    EXPECT_EQ(entries[k], entry(static_cast<int>(k + 1), library_lessons[k]));
+  EXPECT_NE(output.find(sjis(u8" passive 受動態")), std::string::npos) << "as the lesson names it";
   EXPECT_EQ(load("passive\n", *lessons, no_library).output,
             prompt + sjis(u8"ファイル「passive」：開けません。\n"))
       << "without a library, no list, and a lesson name is just a name";
+}
+
+// The widest entries the build lets through, with numbers of one and two digits, in lists of an
+// odd and an even length: every line within 78 columns, the second column in its place.
+TEST(LoadExternalText, TheListFits78ColumnsWithTheLongestLabels) {
+  static constexpr LibraryLesson widest{"fourteen-chars",
+                                        cp932<row_bytes>(u8"一二三四五六七八九十")};
+  static constexpr LibraryLesson narrow{"a", cp932<row_bytes>(u8"一")};
+  static_assert(label_fits(widest.name, u8"一二三四五六七八九十"));
+  const std::string heading = sjis(u8"レッスン一覧（番号か名前で選べます）：");
+  for (const std::size_t count : {1u, 2u, 19u, 24u, 99u}) {
+    std::vector<LibraryLesson> lessons(count, widest);
+    if (count >= 3) lessons[count / 2] = narrow;
+    test::FakeConsole fake("");
+    write_lesson_list(fake.con, lessons);
+    const std::vector<std::string> entries = list_entries(fake.output(), heading);
+    ASSERT_EQ(entries.size(), count);
+    for (std::size_t k = 0; k < count; ++k) {
+      EXPECT_EQ(entries[k], entry(static_cast<int>(k + 1), lessons[k])) << count;
+      EXPECT_LE(entries[k].size(), 38u);
+    }
+    std::size_t widest_line = 0;
+    std::istringstream lines(fake.output());
+    for (std::string line; std::getline(lines, line);)
+      widest_line = std::max(widest_line, line.size());
+    EXPECT_EQ(widest_line, count >= 2 ? 77u : 38u) << "two of the widest entries and a blank";
+  }
 }
 
 // A name that names anything that exists is that, and a fault if it is no lesson file; only a name
@@ -288,7 +347,9 @@ TEST(LoadExternalText, TheLibraryIsListedAboveThePrompt) {
 TEST(LoadExternalText, AFileAsGivenComesBeforeTheLibrary) {
   test::TempDir dir;
   dir.write("passive", "x\n;\nx\n;\nX\n");
+  dir.write("3", "x\n;\nx\n;\nX\n");
   std::filesystem::create_directory(dir.path() + "/emphasis");
+  std::filesystem::create_directory(dir.path() + "/4");
 #ifndef _WIN32
   // A file that cannot be opened, even by root: a link to itself.
   ASSERT_EQ(symlink("articles.txt", (dir.path() + "/articles.txt").c_str()), 0);
@@ -312,6 +373,10 @@ TEST(LoadExternalText, AFileAsGivenComesBeforeTheLibrary) {
       {"articles", 18, u8""},
       {"./modals", 0, u8"ファイル「./modals」：開けません。\n"},
       {"nothing", 0, u8"ファイル「nothing」：開けません。\n"},
+      // A number is a lesson's only where it names nothing either.
+      {"3", 1, u8""},
+      {"4", 0, u8"ファイル「4」：ファイルではありません。フォルダーや装置は読めません。\n"},
+      {"0", 0, u8"ファイル「0」：開けません。\n"},
   };
   for (const Case& c : cases) {
     auto lessons = std::make_unique<Lessons>();
@@ -320,6 +385,34 @@ TEST(LoadExternalText, AFileAsGivenComesBeforeTheLibrary) {
     EXPECT_EQ(l.output, list_and_prompt + sjis(c.fault)) << c.typed;
   }
   std::filesystem::current_path(previous);
+}
+
+// The number a lesson has in the list opens it, and then the name it leaves (the log's) is the
+// lesson's, which stays when lessons are added; a name typed otherwise stays as typed.
+TEST(LoadExternalText, ALessonsNumberOpensIt) {
+  for (std::size_t k = 0; k < std::size(library_lessons); ++k) {
+    const std::string name = library_lessons[k].name;
+    auto by_number = std::make_unique<Lessons>();
+    auto by_name = std::make_unique<Lessons>();
+    test::FakeConsole fake(std::to_string(k + 1) + "\n");
+    auto loader = std::make_unique<LessonLoader>();
+    loader->library = source_library;
+    ASSERT_EQ(load_external_text(fake.con, *by_number, *loader), LoadEnd::done);
+    EXPECT_EQ(std::string(loader->name), name);
+    load(name + "\n", *by_name, source_library);
+    const int rows = category_size(*by_name, external_category);
+    ASSERT_GE(rows, 16) << name;
+    EXPECT_EQ(category_size(*by_number, external_category), rows) << name;
+    EXPECT_EQ(std::memcmp(by_number->romaji[external_category], by_name->romaji[external_category],
+                          sizeof(Row) * model_rows),
+              0)
+        << name;
+  }
+  test::FakeConsole fake("Passive.TXT\n");
+  auto loader = std::make_unique<LessonLoader>();
+  loader->library = source_library;
+  ASSERT_EQ(load_external_text(fake.con, *std::make_unique<Lessons>(), *loader), LoadEnd::done);
+  EXPECT_EQ(std::string(loader->name), "Passive.TXT");
 }
 
 TEST(LoadExternalText, EndOfInputWhileTheNameIsRead) {

@@ -117,6 +117,35 @@ TEST(ParseLesson, EveryEncodingGivesTheSameRows) {
   }
 }
 
+// The label is the ';' line after the Japanese rows: what follows the ';' and its blanks, up to
+// " (", in code page 932 whatever the file's encoding; none after a fault.
+TEST(ParseLesson, TheLabelLineAfterTheJapaneseRows) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::u8string label;
+  } cases[] = {
+      {"label and gloss", utf8(u8"あ\n; 受動態 (the passive voice)\na\n; English\nA\n"),
+       u8"受動態"},
+      {"no blank after ';'", utf8(u8"あ\n;受動態\na\n;\nA\n"), u8"受動態"},
+      {"blanks around it", utf8(u8"あ\n;\t 受動態 \t\na\n;\nA\n"), u8"受動態"},
+      {"a parenthesis with no blank before it", utf8(u8"あ\n; 受動態(the passive)\na\n;\nA\n"),
+       u8"受動態(the passive)"},
+      {"the first ' (' ends it", utf8(u8"あ\n; 比較 (as (much) as)\na\n;\nA\n"), u8"比較"},
+      {"a block's name", test::good_utf8, u8"romaji"},
+      {"nothing after ';'", "a\n;\na\n; label\nA\n; end\n", u8""},
+      {"code page 932, CR LF", sjis(u8"あ\r\n; 受動態 (passive)\r\na\r\n;\r\nA\r\n"), u8"受動態"},
+      {"UTF-16", utf16(utf8(u8"あ\n; 受動態 (passive)\na\n;\nA\n"), false), u8"受動態"},
+      {"a fault after it", utf8(u8"あ\n; 受動態\na\nb\n;\nA\n"), u8""},
+  };
+  for (const Case& c : cases) {
+    auto lessons = std::make_unique<Lessons>();
+    std::memcpy(lessons->lesson_label, "old", 4);  // the label of the lesson loaded before
+    parse_lesson(c.bytes.data(), c.bytes.size(), *lessons);
+    EXPECT_EQ(std::string(lessons->lesson_label), sjis(c.label)) << c.name;
+  }
+}
+
 TEST(ParseLesson, FaultsNameTheirLineAndLeaveTheCategoryEmpty) {
   struct Case {
     const char* name;

@@ -160,7 +160,9 @@ TEST(LiveTerminal, KeysAreCheckedAsTheyArePressed) {
   t.press("\r");  // Enter answers the ready prompt
   const auto& sentences = catalogue[11].sentences;
   const std::string first = text(sentences[0].romaji);
-  ASSERT_TRUE(t.shows(first + "\r\n"));
+  // The pass opens with the grammar its sentences practise.
+  ASSERT_TRUE(t.shows(shown(u8"目的文：so as to、so that、lest ～ should、in order to\r\n") +
+                      shown(sentences[0].japanese) + "\r\n" + first + "\r\n"));
   // A wrong key shows its miss line at once, with no Enter pressed; Backspace takes nothing back
   // and costs nothing; a lone Esc right after is shown too, and counted with the wrong key.
   t.press(first.substr(0, 8) + "q");
@@ -176,12 +178,14 @@ TEST(LiveTerminal, KeysAreCheckedAsTheyArePressed) {
     ASSERT_TRUE(t.shows(text(sentences[k].romaji) + "\r\n"));
     t.press(text(sentences[k].romaji));
   }
-  // 207 keys taken and three wrong, one a second: 209 seconds, two slips.
-  ASSERT_TRUE(t.shows(shown(u8"時間 3分29秒　速さ 59打/分　正確さ 99.0%\r\n")));
+  // 206 keys taken and three wrong, one a second: 208 seconds, two slips.
+  ASSERT_TRUE(t.shows(shown(u8"時間 3分28秒　速さ 59打/分　正確さ 99.0%\r\n")));
   ASSERT_TRUE(
       t.shows(shown(u8"誤入力数2誤入力数0もう一度、練習しますか？(Y/N/M＝間違えた文だけ)")));
   t.answer_retry("m");
-  ASSERT_TRUE(t.shows("m\r\n" + shown(sentences[0].japanese) + "\r\n" + first + "\r\n"));
+  ASSERT_TRUE(t.shows("m\r\n" +
+                      shown(u8"目的文：so as to、so that、lest ～ should、in order to\r\n") +
+                      shown(sentences[0].japanese) + "\r\n" + first + "\r\n"));
   t.press(first);
   ASSERT_TRUE(t.shows(shown(u8"時間 0分53秒　速さ 60打/分　正確さ 100.0%\r\n")));
   ASSERT_TRUE(t.shows(shown(u8"もう一度、練習しますか？(Y/N)")));
@@ -288,20 +292,37 @@ TEST(LiveTerminal, TheTerminalIsHandedBackWhateverEndsTheProgram) {
     const char* name;
     const char* key;  // pressed, or nullptr to send the signal
     int signal;
+    bool mid_row;  // pressed after Enter at the ready prompt and a few keys of the first row
   } cases[] = {
-      {"Ctrl-C", "\x03", SIGINT},  {"Ctrl-\\", "\x1c", SIGQUIT}, {"SIGTERM", nullptr, SIGTERM},
-      {"SIGHUP", nullptr, SIGHUP}, {"Ctrl-D", "\x04", 0},
+      {"Ctrl-C", "\x03", SIGINT, false},
+      {"Ctrl-\\", "\x1c", SIGQUIT, false},
+      {"SIGTERM", nullptr, SIGTERM, false},
+      {"SIGHUP", nullptr, SIGHUP, false},
+      {"Ctrl-D", "\x04", 0, false},
+      {"Ctrl-C in the middle of a row", "\x03", SIGINT, true},
+      {"Ctrl-D in the middle of a row", "\x04", 0, true},
   };
+  const std::string row = text(catalogue[11].sentences[0].romaji);
   for (const Case& c : cases) {
-    Terminal t("xterm");
+    Terminal t;
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.shows(shown(u8"の入力\r\n"))) << c.name;
     t.press("0b");
     ASSERT_TRUE(t.shows(shown(u8"押してください\r\n"))) << c.name;
+    if (c.mid_row) {
+      t.press("\r");
+      ASSERT_TRUE(t.shows(row + "\r\n")) << c.name;
+      t.press(row.substr(0, 4));
+      ASSERT_TRUE(t.shows(row.substr(0, 4))) << c.name;
+    }
     if (c.key != nullptr) {
       t.press(c.key);
     } else {
       kill(t.pid(), c.signal);
+    }
+    // The end of the input ends the program at once, on a fresh line.
+    if (c.mid_row && c.signal == 0) {
+      ASSERT_TRUE(t.shows("\r\n")) << c.name;
     }
     termios after{};
     const int status = t.end(after);

@@ -312,8 +312,9 @@ TEST(PlatformWin32Console, CtrlZEndsTheInput) {
   if (allocated) FreeConsole();
 }
 
-// In live practice only a key that types a character counts as input: the release of a key, or
-// Shift pressed alone, must not make a keystroke wait for the next key (Esc alone would).
+// In live practice only a key pressed that types a character counts as input: the release of a
+// key, the character's too, or Shift pressed alone, must not make a keystroke wait for the next
+// key (Esc alone would).
 TEST(PlatformWin32Console, OnlyCharactersCountAsKeysWaiting) {
   bool allocated = false;
   GT_REQUIRE_CONSOLE(allocated);
@@ -321,13 +322,15 @@ TEST(PlatformWin32Console, OnlyCharactersCountAsKeysWaiting) {
     OnTheConsole console;
     ASSERT_TRUE(console.ready());
     ASSERT_TRUE(platform::enter_key_input());
-    INPUT_RECORD events[2] = {};
-    events[0].EventType = events[1].EventType = KEY_EVENT;
+    INPUT_RECORD events[3] = {};
+    events[0].EventType = events[1].EventType = events[2].EventType = KEY_EVENT;
     events[0].Event.KeyEvent.wVirtualKeyCode = VK_ESCAPE;  // released
     events[1].Event.KeyEvent.bKeyDown = TRUE;
     events[1].Event.KeyEvent.wVirtualKeyCode = VK_SHIFT;
+    events[2].Event.KeyEvent.wVirtualKeyCode = 'A';  // released, with the character it typed
+    events[2].Event.KeyEvent.uChar.UnicodeChar = L'a';
     DWORD written = 0;
-    WriteConsoleInputW(console.input(), events, 2, &written);
+    WriteConsoleInputW(console.input(), events, 3, &written);
     EXPECT_FALSE(platform::input_within(50));
     console.type(u"y");
     EXPECT_TRUE(platform::input_within(50));
@@ -424,21 +427,49 @@ TEST(PlatformWin32, DevicesAreRefused) {
   platform::close(fd);
 }
 
-// Standard output redirected to a file: that file is the program's own output, never a lesson.
-TEST(PlatformWin32, TheRedirectedOutputFileIsRefused) {
+// A standard stream redirected to a file: that file is the program's own input or output, never a
+// lesson.
+TEST(PlatformWin32, TheRedirectedStreamsFilesAreRefused) {
+  for (const DWORD stream : std_names) {
+    test::TempDir dir;
+    const std::string path = dir.write("stream.txt", "x\n;\nx\n;\nX\n");
+    const HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const HANDLE saved = GetStdHandle(stream);
+    SetStdHandle(stream, file);
+    platform::Refusal refusal = platform::Refusal::none;
+    const int fd = platform::open_for_reading(path.c_str(), refusal);
+    SetStdHandle(stream, saved);
+    CloseHandle(file);
+    EXPECT_LT(fd, 0) << stream;
+    EXPECT_EQ(refusal, platform::Refusal::own_stream) << stream;
+    if (fd >= 0) platform::close(fd);
+  }
+}
+
+// The log is appended to, never written over: by one program after another, and by two at once.
+TEST(PlatformWin32, TheLogIsAppendedTo) {
   test::TempDir dir;
-  const std::string path = dir.write("out.txt", "x\n;\nx\n;\nX\n");
-  const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  const HANDLE saved = GetStdHandle(STD_OUTPUT_HANDLE);
-  SetStdHandle(STD_OUTPUT_HANDLE, file);
-  platform::Refusal refusal = platform::Refusal::none;
-  const int fd = platform::open_for_reading(path.c_str(), refusal);
-  SetStdHandle(STD_OUTPUT_HANDLE, saved);
-  CloseHandle(file);
-  EXPECT_LT(fd, 0);
-  EXPECT_EQ(refusal, platform::Refusal::own_stream);
+  const std::string path = dir.write("log.tsv", "header\n");
+  bool empty = true;
+  const int first = platform::open_for_appending(path.c_str(), empty);
+  ASSERT_GE(first, 0);
+  EXPECT_FALSE(empty);
+  const int second = platform::open_for_appending(path.c_str(), empty);
+  ASSERT_GE(second, 0);
+  EXPECT_TRUE(platform::write(first, "1\n", 2));
+  EXPECT_TRUE(platform::write(second, "2\n", 2));
+  EXPECT_TRUE(platform::write(first, "3\n", 2));
+  platform::close(first);
+  platform::close(second);
+  EXPECT_EQ(test::read_whole(path), "header\n1\n2\n3\n");
+  const std::string fresh = dir.path() + "\\fresh.tsv";
+  const int created = platform::open_for_appending(fresh.c_str(), empty);
+  ASSERT_GE(created, 0);
+  EXPECT_TRUE(empty);
+  platform::close(created);
 }
 
 }  // namespace

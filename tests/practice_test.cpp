@@ -190,8 +190,9 @@ TEST(Practice, EndOfInputAtAnyReadEndsWithALineEnd) {
 // Live practice
 
 // A whole live pass over key b with one miss, then the missed sentence again: the prompts take a
-// key each and echo it, the figures line comes before each result line, and M is offered only
-// after a pass with a miss. One key a second.
+// key each and echo it, the grammar of the category comes before each pass's first sentence, the
+// figures line before each result line, and M is offered only after a pass with a miss. One key
+// a second.
 TEST(PracticeLive, FiguresAndTheMissedSentencesAgain) {
   const auto& sentences = catalogue[11].sentences;
   std::string typed = "0b\n#";  // Enter answers the ready prompt; '#' misses the first row's start
@@ -202,20 +203,21 @@ TEST(PracticeLive, FiguresAndTheMissedSentencesAgain) {
   auto loader = std::make_unique<LessonLoader>();
   const MissCounts totals = run_program(live.con, *lessons, *loader);
 
+  const std::string grammar = sjis(u8"目的文：so as to、so that、lest ～ should、in order to\n");
   std::string expected =
-      opening + "0\n" + sjis(test::category_prompt_utf8) + "b\n" + ready_prompt + "\n";
+      opening + "0\n" + sjis(test::category_prompt_utf8) + "b\n" + ready_prompt + "\n" + grammar;
   for (std::size_t k = 0; k < sentences.size(); ++k) {
     const std::string romaji = ascii(sentences[k].romaji);
     expected += sjis(sentences[k].japanese) + "\n" + romaji + "\n";
     if (k == 0) expected += "# miss\n" + romaji + "\n";
     expected += romaji + "\n\n";
   }
-  // 207 keys and one miss, 207 seconds from the first to the last; then 54 keys in 53 seconds.
-  ASSERT_EQ(typed.size(), 3u + 1 + 207 + 1 + 54 + 1);
-  expected += sjis(u8"時間 3分27秒　速さ 60打/分　正確さ 99.5%\n") +
+  // 206 keys and one miss, 206 seconds from the first to the last; then 54 keys in 53 seconds.
+  ASSERT_EQ(typed.size(), 3u + 1 + 206 + 1 + 54 + 1);
+  expected += sjis(u8"時間 3分26秒　速さ 60打/分　正確さ 99.5%\n") +
               sjis(u8"誤入力数1誤入力数0もう一度、練習しますか？(Y/N/M＝間違えた文だけ)m\n");
   const std::string first = ascii(sentences[0].romaji);
-  expected += sjis(sentences[0].japanese) + "\n" + first + "\n" + first + "\n\n";
+  expected += grammar + sjis(sentences[0].japanese) + "\n" + first + "\n" + first + "\n\n";
   expected += sjis(u8"時間 0分53秒　速さ 60打/分　正確さ 100.0%\n") +
               sjis(u8"誤入力数1誤入力数0もう一度、練習しますか？(Y/N)n\n");
   EXPECT_EQ(test::hex(live.output()), test::hex(expected));
@@ -249,7 +251,8 @@ TEST(PracticeLive, PromptsTakeOnlyTheirAnswers) {
   const std::string category_refused = sjis(u8"0～9、a～i のどれかのキーを押してください。\n") +
                                        category_lines.substr(category_lines.find('\n') + 1);
   std::string expected = opening + mode_refused + mode_refused + mode_refused + "1\n" +
-                         category_lines + category_refused + "B\n" + ready_prompt + " \n";
+                         category_lines + category_refused + "B\n" + ready_prompt + " \n" +
+                         sjis(u8"目的文：so as to、so that、lest ～ should、in order to\n");
   for (const Triple& t : sentences) {
     expected += sjis(t.japanese) + "\n" + ascii(t.english) + "\n" + ascii(t.english) + "\n\n";
   }
@@ -258,6 +261,106 @@ TEST(PracticeLive, PromptsTakeOnlyTheirAnswers) {
   expected += sjis(u8"時間 3分43秒　速さ 49打/分　正確さ 100.0%\n") + retry_line + retry_refused +
               retry_refused + "n\n";
   EXPECT_EQ(test::hex(live.output()), test::hex(expected));
+}
+
+// Live, each pass opens with its grammar: a category's from the category table, a lesson file's
+// label when it is Japanese; nothing for a lesson without one, or with nothing to practise.
+TEST(PracticeLive, EachPassOpensWithItsGrammar) {
+  test::TempDir dir;
+  const std::string labelled =
+      dir.write("labelled.txt", sjis(u8"x\n; 受動態 (passive)\nx\n;\nX\n"));
+  const std::string plain = dir.write("plain.txt", "x\n; romaji\nx\n;\nX\n");
+  // Before the pass: the ready prompt and its key, or the file-name prompt, whose line the
+  // terminal ends as the name is typed.
+  const std::string ready = ready_prompt + " \n";
+  const std::string file_prompt = sjis(u8"ファイル名を入れて下さい。:");
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string pass;  // how the pass begins
+  } cases[] = {
+      {"a category", "0d ",
+       ready + sjis(u8"特殊文：倒置・省略・共通関係\n") +
+           sjis(catalogue[13].sentences[0].japanese) + "\n"},
+      {"the gerund sentences under key 2", "02 ",
+       ready + sjis(u8"動詞：動名詞を使った慣用表現\n") + sjis(catalogue[2].sentences[0].japanese) +
+           "\n"},
+      {"a lesson file's label", "0i " + labelled + "\n", file_prompt + sjis(u8"受動態\n") + "x\n"},
+      {"a label that names only its block", "0i " + plain + "\n", file_prompt + "x\n"},
+      {"a lesson file that does not load, asked for again", "0i " + dir.path() + "/none.txt\n",
+       file_prompt + sjis(u8"ファイル「") + dir.path() + "/none.txt" +
+           sjis(u8"」：開けません。\n別のファイル名を入れてください。")},
+  };
+  for (const Case& c : cases) {
+    std::vector<test::Press> keys = test::presses(c.keys.substr(0, 3));
+    if (c.keys.size() > 3) keys.push_back({c.keys.substr(3), 3000});  // the file name, a line
+    test::LiveConsole live(keys);
+    auto lessons = std::make_unique<Lessons>();
+    auto loader = std::make_unique<LessonLoader>();
+    loader->library = {[] { return false; }, nullptr};
+    run_program(live.con, *lessons, *loader);
+    EXPECT_NE(live.output().find(c.pass), std::string::npos) << c.name;
+  }
+  // Line by line nothing changes: the pass is the category's rows alone.
+  EXPECT_EQ(run("3\nd\nx\nn\n").output, shown_pass(13));
+}
+
+// A lesson of one sentence, 彼 / kare / He is., for passes whose figures are known.
+std::string one_sentence_lesson(const test::TempDir& dir) {
+  return dir.write("one.txt", "\xE5\xBD\xBC\n;\nkare\n;\nHe is.\n");
+}
+
+// A live pass over one sentence in each input mode, a key a second: its figures count the keys and
+// the misses of the texts that mode drills, and a sentence missed in either text is offered again
+// at the retry prompt, to M, m or Ｍ alike.
+TEST(PracticeLive, FiguresAndTheMissedSentenceInEachMode) {
+  test::TempDir dir;
+  const std::string lesson = one_sentence_lesson(dir);
+  struct Case {
+    const char* name;
+    char mode;
+    std::string typed;  // the drill's keys, one a second
+    std::string retry;  // the answer at the retry prompt
+    std::u8string figures;
+    bool again;  // the missed sentence is drilled again
+  } cases[] = {
+      {"romaji, a miss", '0', "#kare", "M", u8"時間 0分04秒　速さ 45打/分　正確さ 80.0%", true},
+      {"English, a miss", '1', "H#e is.", "m", u8"時間 0分06秒　速さ 40打/分　正確さ 83.3%", true},
+      {"both, a miss in each", '2', "ka#reHe #is.", "\xEF\xBC\xAD",
+       u8"時間 0分11秒　速さ 44打/分　正確さ 81.8%", true},
+      {"both, a miss in English only", '2', "kareHe i#s.", "M",
+       u8"時間 0分10秒　速さ 48打/分　正確さ 90.0%", true},
+      {"both, no miss: M is no answer", '2', "kareHe is.", "M",
+       u8"時間 0分09秒　速さ 53打/分　正確さ 100.0%", false},
+  };
+  for (const Case& c : cases) {
+    std::vector<test::Press> keys{
+        {std::string(1, c.mode), 0}, {"i", 1}, {"x", 2}, {lesson + "\n", 3}};
+    for (const test::Press& press : test::presses(c.typed, 1000)) keys.push_back(press);
+    keys.push_back({c.retry, 100000});
+    const std::string drilled = c.mode == '0' ? "kare" : c.mode == '1' ? "He is." : "kareHe is.";
+    for (const test::Press& press : test::presses(drilled, 200000)) keys.push_back(press);
+    keys.push_back({"n", 300000});
+    test::LiveConsole live(keys);
+    live.con.set_encoding(ConsoleEncoding::utf8);  // Ｍ is typed in UTF-8
+    auto lessons = std::make_unique<Lessons>();
+    auto loader = std::make_unique<LessonLoader>();
+    loader->library = {[] { return false; }, nullptr};
+    run_program(live.con, *lessons, *loader);
+    const std::string out = live.output();
+    EXPECT_NE(out.find(sjis(c.figures) + "\n"), std::string::npos) << c.name << "\n" << out;
+    const std::string japanese = sjis(u8"彼") + "\n";
+    std::size_t shown = 0;
+    for (std::size_t at = out.find(japanese); at != std::string::npos;
+         at = out.find(japanese, at + 1)) {
+      ++shown;
+    }
+    EXPECT_EQ(shown, c.again ? 2u : 1u) << c.name << "\n" << out;
+    EXPECT_TRUE(out.ends_with(sjis(u8"もう一度、練習しますか？(Y/N)n\n"))) << c.name << "\n" << out;
+    EXPECT_EQ(out.find(sjis(u8"Y か N のキーを押してください。")) != std::string::npos, !c.again)
+        << c.name << "\n"
+        << out;
+  }
 }
 
 // Keys typed before the retry prompt shows, and within 300 ms after, answer nothing: a burst
@@ -385,10 +488,32 @@ TEST(PracticeLog, OneLineAPass) {
   ASSERT_EQ(lesson_rows.size(), 77u);
   EXPECT_EQ(test::read_whole(path),
             std::string(log_header) +
-                "2026-12-03T09:05:07+09:00\t0\tb\twhole\t4\t1\t0\t207\t207.0\t60\t99.5\n"
+                "2026-12-03T09:05:07+09:00\t0\tb\twhole\t4\t1\t0\t206\t206.0\t60\t99.5\n"
                 "2026-12-03T09:05:07+09:00\t0\tb\tmissed\t1\t0\t0\t54\t53.0\t60\t100.0\n"
                 "2026-12-03T09:05:07+09:00\t0\ti " +
                 logged_name + "\twhole\t3\t0\t0\t77\t72.2\t63\t100.0\n");
+}
+
+// A pass typed a line at a time is not timed: its log line has its keys (the blanks skipped) and
+// accuracy, and no seconds or speed.
+TEST(PracticeLog, ALineAtATimeHasNoTimes) {
+  test::TempDir dir;
+  const std::string lesson = one_sentence_lesson(dir);
+  const std::string path = dir.path() + "/log.tsv";
+  {
+    test::FakeConsole fake("2ix" + lesson + "\nk#areHe is.\nn\n");
+    auto lessons = std::make_unique<Lessons>();
+    auto loader = std::make_unique<LessonLoader>();
+    loader->library = {[] { return false; }, nullptr};
+    LogFile log;
+    ASSERT_TRUE(log.open(path.c_str(), log_header));
+    PracticeSettings settings;
+    settings.log = &log;
+    settings.clock = [] { return platform::LocalTime{2026, 1, 5, 7, 8, 9, -300}; };
+    run_program(fake.con, *lessons, *loader, settings);
+  }
+  EXPECT_EQ(test::read_whole(path), std::string(log_header) + "2026-01-05T07:08:09-05:00\t2\ti " +
+                                        lesson + "\twhole\t1\t1\t0\t9\t\t\t90.0\n");
 }
 
 }  // namespace

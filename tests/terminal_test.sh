@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the program in a real terminal (tmux), answers its prompts line by line as a learner
 # would, and checks what the screen shows: the legible Japanese banner, a whole pass with a slip,
-# a Japanese character and an arrow key, the exit.
+# a Japanese character and an arrow key, the exit; the lesson list and a lesson opened by number.
 # Usage: terminal_test.sh PATH-TO-grammar-typing
 set -euo pipefail
 program=$1
@@ -65,6 +65,44 @@ for _ in 1 2 3; do
   typed=$row
 done
 wait_for "誤入力数3誤入力数0もう一度、練習しますか？(Y/N)"
+type_line n
+for _ in $(seq 50); do [ -s "$status_file" ] && break; sleep 0.1; done
+grep -qx "exit=0" "$status_file" || { echo "exit status: $(cat "$status_file")" >&2; exit 1; }
+
+# The lesson list as a terminal shows it: numbered, with Japanese labels, two columns of 39 within
+# 78 display columns; a lesson's number at the prompt opens it.
+tmux -L "$socket" kill-server 2>/dev/null || true
+socket="gt-terminal-test-list-$$"
+: > "$status_file"
+tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 200 -y 50 \
+  "'$program'; echo \"exit=\$?\" > '$status_file'; sleep 30"
+wait_for "日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力"
+type_line 3
+wait_for "外部文章(i)"
+type_line i
+wait_for "準備がよければ何かにキーを押してください"
+type_line x
+wait_for "ファイル名を入れて下さい。:"
+wait_for " passive 受動態"
+entries=0
+while IFS= read -r line; do
+  entries=$((entries + 1))
+  width=$(printf '%s' "$line" | wc -L)
+  [ "$width" -le 78 ] || { echo "wider than 78 columns: $line" >&2; exit 1; }
+  right=$(sed -E 's/^ ?[0-9]+ [a-z0-9-]+ [^ ]+ +//' <<< "$line")
+  if [ "$right" != "$line" ]; then
+    entries=$((entries + 1))
+    left_width=$((width - $(printf '%s' "$right" | wc -L)))
+    # A number of one digit is filled out with a blank, which the sed above took.
+    if [[ $right =~ ^[0-9][0-9] ]]; then want=39; else want=40; fi
+    [ "$left_width" -eq "$want" ] || { echo "second column not at 39: $line" >&2; exit 1; }
+  fi
+done < <(screen | grep -E '^ ?[0-9]+ [a-z0-9-]+ ')
+[ "$entries" -ge 20 ] || { echo "only $entries lessons listed" >&2; screen >&2; exit 1; }
+number=$(screen | grep -oE '[0-9]+ passive 受動態' | cut -d' ' -f1)
+type_line "$number"
+wait_for "この部屋は毎日掃除される。"
+wait_for "もう一度、練習しますか？(Y/N)"
 type_line n
 for _ in $(seq 50); do [ -s "$status_file" ] && break; sleep 0.1; done
 grep -qx "exit=0" "$status_file" || { echo "exit status: $(cat "$status_file")" >&2; exit 1; }

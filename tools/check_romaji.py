@@ -2,15 +2,18 @@
 """Compares each catalogue romaji with an independent reading of its Japanese sentence.
 
 Run from the project root:  python3 tools/check_romaji.py [FILE ...]
-FILE is a catalogue file (src/corpus/catalogue/NN_name.inc) or a UTF-8 lesson file (*.txt: the
-Japanese rows, a ';' line, the romaji rows, a ';' line, the English rows); without FILE, every
-catalogue file and every lesson under lessons/.
-Needs mecab with a dictionary (Debian: apt-get install mecab mecab-ipadic-utf8).
+FILE is a catalogue file (src/corpus/catalogue/NN_name.inc) or a lesson file (*.txt: the
+Japanese rows, a ';' line, the romaji rows, a ';' line, the English rows) in any encoding the
+program reads: UTF-8 with or without a byte-order mark, code page 932 (Shift_JIS), UTF-16 with a
+byte-order mark. Without FILE, every catalogue file and every lesson under lessons/.
+Needs mecab with the IPAdic dictionary in UTF-8 (Debian: apt-get install mecab mecab-ipadic-utf8).
+Where mecab or its dictionary is missing, or a file cannot be read, one line on standard error
+says so and the exit status is 2.
 
 mecab's reading of each sentence is spelled in the catalogue's romaji (particles as written,
-ん "nn", し "shi", ち "thi", つ "tu", ふ "hu", じ "ji", しゃ "sya", ー "-", marks and digits carried
-over) and every stanza whose romaji differs is printed. A dictionary misreads some words (何 なに
-or なん, 人 ひと or にん, 一人 ひとり): judge each difference yourself.
+ん "nn", し "shi", ち "ti", つ "tu", ふ "hu", じ "ji", しゃ "sya", ティ "thi", ー "-", marks and
+digits carried over) and every stanza whose romaji differs is printed. A dictionary misreads some
+words (何 なに or なん, 人 ひと or にん, 一人 ひとり): judge each difference yourself.
 
 The program reads a romaji row as a Japanese input method does (src/drill/romaji.cpp, over the kana
 table src/drill/kana_spellings.inc): at each point the longest spelling the table has, "nn" being
@@ -18,6 +21,8 @@ table src/drill/kana_spellings.inc): at each point the longest spelling the tabl
 ん before b, m and p. A row that reads as the same kana as the spelled reading is not reported,
 however it is spelled (a single "n" before a consonant, "tsu" for つ); a row that reads otherwise
 is, with the kana it reads as: "minna" reads み ん あ, since "nn" is ん, and みんな is "minnna".
+"thi" is read as an input method reads it, てぃ, though the program takes it for ち too: a row that
+writes ち as "thi" is shown, with a word that ち is "ti".
 """
 import glob
 import os
@@ -33,7 +38,7 @@ BASIC = {
     "ガ": "ga", "ギ": "gi", "グ": "gu", "ゲ": "ge", "ゴ": "go",
     "サ": "sa", "シ": "shi", "ス": "su", "セ": "se", "ソ": "so",
     "ザ": "za", "ジ": "ji", "ズ": "zu", "ゼ": "ze", "ゾ": "zo",
-    "タ": "ta", "チ": "thi", "ツ": "tu", "テ": "te", "ト": "to",
+    "タ": "ta", "チ": "ti", "ツ": "tu", "テ": "te", "ト": "to",
     "ダ": "da", "ヂ": "di", "ヅ": "du", "デ": "de", "ド": "do",
     "ナ": "na", "ニ": "ni", "ヌ": "nu", "ネ": "ne", "ノ": "no",
     "ハ": "ha", "ヒ": "hi", "フ": "hu", "ヘ": "he", "ホ": "ho",
@@ -133,7 +138,10 @@ def kana_table():
     for kana, spellings in own:
         both = [a + b for a in of_kana.get(kana[:1], []) for b in of_kana.get(kana[1:], [])]
         for spelling in spellings + (both if len(kana) == 2 else []):
-            table.setdefault(spelling, kana)  # the first in table order: thi is ち
+            table.setdefault(spelling, kana)  # the first in table order
+    # The program takes thi for ち as well as for ティ, but an input method reads it as てぃ, and
+    # so does this check: a row that writes ち as thi reads otherwise than its Japanese.
+    table["thi"] = "てぃ"
     return table
 
 
@@ -201,7 +209,7 @@ def same(written, read):
 def lesson_triples(text):
     """The (Japanese, romaji, English) triples of a lesson file's text."""
     blocks = [[]]
-    for line in text.lstrip("\ufeff").splitlines():
+    for line in text.splitlines():
         if line.startswith(";"):
             blocks.append([])
         elif len(blocks) <= 3:
@@ -210,26 +218,117 @@ def lesson_triples(text):
     return list(zip(*blocks))
 
 
+# ----------------------------------------------------------------------------------------------
+# Reading the files, and mecab at start
+
+
+class Unreadable(Exception):
+    """A file this tool cannot read, with the reason in a few words."""
+
+
+def lesson_text(data):
+    """The text of a lesson file's bytes in the encodings the program reads (its judge is
+    src/corpus/lesson_encoding.h): UTF-16 after its byte-order mark, else UTF-8 after an optional
+    one, else code page 932. The data ends at its first 0x1A character, as in the program."""
+    for mark, codec in ((b"\xff\xfe", "utf-16-le"), (b"\xfe\xff", "utf-16-be")):
+        if data.startswith(mark):
+            units = data[2:]
+            end_of_data = "\x1a".encode(codec)  # a code unit, never a byte of another character
+            end = next((at for at in range(0, len(units) - 1, 2)
+                        if units[at:at + 2] == end_of_data), len(units))
+            try:
+                return units[:end].decode(codec)
+            except UnicodeDecodeError as e:
+                raise Unreadable(f"broken UTF-16 at byte {e.start + 2}") from None
+    data = data.split(b"\x1a", 1)[0]
+    if data.startswith(b"\xef\xbb\xbf"):
+        data = data[3:]
+    if b"\x00" in data:
+        raise Unreadable("UTF-16 without a byte-order mark, or not text: save it again in UTF-8 "
+                         "or Shift_JIS")
+    try:
+        return data.decode("utf-8")
+    except UnicodeDecodeError:
+        pass
+    try:
+        text = data.decode("cp932")
+    except UnicodeDecodeError:
+        text = None
+    # The single bytes 0x80, 0xA0 and 0xFD-0xFF, which Python's codec maps to a control or a
+    # private character, are no code page 932 text to the program either.
+    if text is None or re.search("[\x80\uf8f0-\uf8f3]", text):
+        raise Unreadable("neither UTF-8 nor Shift_JIS throughout: save it again in one of them")
+    return text
+
+
 def triples(path):
-    with open(path, encoding="utf-8") as f:
-        text = f.read()
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+    except OSError as e:
+        raise Unreadable(e.strerror) from None
     if path.endswith(".txt"):
-        return lesson_triples(text)
+        return lesson_triples(lesson_text(data))
+    try:
+        text = data.decode("utf-8")
+    except UnicodeDecodeError:
+        raise Unreadable("a catalogue file is UTF-8, and this one is not") from None
     return re.findall(r'\{u8"([^"]*)",\s*u8"([^"]*)",\s*u8"([^"]*)"\}', text)
+
+
+MECAB_PACKAGES = "as root, apt-get install mecab mecab-ipadic-utf8"
+
+
+def mecab_fault():
+    """Why mecab cannot give the readings this tool spells, or None: asked once at start, so that a
+    missing program or dictionary is one line rather than a failure halfway."""
+    try:
+        result = subprocess.run(["mecab"], input="日本\n".encode("utf-8"), capture_output=True)
+    except OSError:
+        return f"mecab is not installed ({MECAB_PACKAGES})"
+    out = result.stdout.decode("utf-8", errors="replace").splitlines()
+    if result.returncode != 0 or "EOS" not in out:
+        # Without its dictionary or its mecabrc, mecab says so on standard output or standard
+        # error, and may still end with status 0.
+        said = (result.stderr.decode("utf-8", errors="replace").split("\n") + out)
+        said = [line.strip() for line in said if line.strip()]
+        because = f" ({said[0]})" if said else ""
+        return f"mecab gives no readings{because}: its dictionary is missing ({MECAB_PACKAGES})"
+    fields = out[0].partition("\t")[2].split(",")
+    if len(fields) <= 7 or fields[7] not in ("ニホン", "ニッポン"):
+        return ("mecab's dictionary is not IPAdic in UTF-8 (as root, apt-get install "
+                "mecab-ipadic-utf8, then update-alternatives --config mecab-dictionary)")
+    return None
+
+
+def fail(message):
+    print(f"check_romaji.py: {message}", file=sys.stderr)
+    sys.exit(2)
 
 
 def main():
     files = sys.argv[1:] or (sorted(glob.glob(os.path.join(ROOT, "src/corpus/catalogue/*.inc"))) +
                              sorted(glob.glob(os.path.join(ROOT, "lessons/*.txt"))))
+    fault = mecab_fault()
+    if fault:
+        fail(fault)
+    stanzas_of = {}
+    for path in files:
+        try:
+            stanzas_of[path] = triples(path)
+        except Unreadable as e:
+            fail(f"{path}: {e}")
     differences = 0
     for path in files:
-        stanzas = triples(path)
+        stanzas = stanzas_of[path]
         for (japanese, romaji, _), reading in zip(stanzas, readings([s[0] for s in stanzas])):
             spelled = spell(reading)
             if not same(romaji, spelled):
                 differences += 1
                 print(f"{os.path.basename(path)}: {japanese}\n  written: {romaji}\n  mecab:   {spelled}"
                       f"\n  reads:   {ime_reading(romaji)} (as typed at an input method)")
+                if "thi" in romaji and ime_reading(romaji).count("てぃ") > spelled.count("thi"):
+                    print("  thi reads as てぃ: ち and チ are ti")
     print(f"{differences} difference(s) to judge")
 
 

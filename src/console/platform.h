@@ -1,6 +1,7 @@
-// The few calls that differ between POSIX and Windows; platform_posix.cpp and platform_win32.cpp
-// implement them, and CMake builds the one that fits. Nothing else in the program touches file
-// descriptors, signals or the C runtime's I/O directly.
+// The few calls that differ between POSIX and Windows; platform_posix.cpp and the Windows layer's
+// parts (platform_win32.cpp, platform_win32_keys.cpp, platform_win32_files.cpp) implement them,
+// and CMake builds the ones that fit. Nothing else in the program touches file descriptors,
+// signals or the C runtime's I/O directly.
 #pragma once
 
 #include <cstddef>
@@ -37,8 +38,8 @@ void finish();
 // left non-blocking by another program is waited on, not taken for ended.
 // Windows: standard input that is a console is read as UTF-16 (ReadConsoleW) and given as code
 // page 932, whatever the console's input code page; a character code page 932 cannot hold comes
-// as a stand-in, a double-byte code that code page 932 leaves unassigned (lead byte 0x85 or 0x86):
-// one keystroke, which open_for_reading takes back to its character. Ctrl-Z comes as 0x1A.
+// as a stand-in (utf16_console.h), a double-byte code that code page 932 leaves unassigned: one
+// keystroke, which open_for_reading takes back to its character. Ctrl-Z comes as 0x1A.
 long read(int fd, char* buffer, std::size_t n);
 
 // Writes all n bytes; false when the platform refuses them. A descriptor left non-blocking by

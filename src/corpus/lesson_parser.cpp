@@ -160,12 +160,24 @@ LessonFault store_row(const Text& text, const TextLine& line, char* row) {
   return LessonFault::none;
 }
 
-// A ';' line is held to the rules of a Japanese row, though nothing keeps it.
-LessonFault check_marker(const Text& text, const TextLine& line) {
-  char scratch[row_bytes];
-  const LessonFault stored = store_row(text, line, scratch);
+// A ';' line is held to the rules of a Japanese row, and stored as one.
+LessonFault check_marker(const Text& text, const TextLine& line, char* row) {
+  const LessonFault stored = store_row(text, line, row);
   if (stored != LessonFault::none) return stored;
-  return has_control(scratch) ? LessonFault::control_char : LessonFault::none;
+  return has_control(row) ? LessonFault::control_char : LessonFault::none;
+}
+
+// The label of a stored ';' line: what follows the ';' and the blanks after it, up to " (". The
+// blank and the parenthesis are never a trail byte, so the code page 932 text is searched byte
+// by byte.
+void keep_label(const char* marker, char* label) {
+  const char* begin = marker + 1;
+  while (*begin == ' ' || *begin == '\t') ++begin;
+  const char* gloss = std::strstr(begin, " (");
+  std::size_t n = gloss != nullptr ? static_cast<std::size_t>(gloss - begin) : std::strlen(begin);
+  while (n > 0 && (begin[n - 1] == ' ' || begin[n - 1] == '\t')) --n;
+  std::memmove(label, begin, n);
+  label[n] = '\0';
 }
 
 // Romaji and English rows are typed, and what a learner types is compared byte for byte: only
@@ -196,8 +208,10 @@ LessonResult fill_slot(const char* data, std::size_t n, Lessons& lessons) {
       continue;
     }
     if (line.end > line.begin && text.unit_at(line.begin) == ';') {
-      const LessonFault marker = check_marker(text, line);
-      if (marker != LessonFault::none) return fault(marker);
+      char marker[row_bytes];
+      const LessonFault marker_fault = check_marker(text, line, marker);
+      if (marker_fault != LessonFault::none) return fault(marker_fault);
+      if (block == japanese) keep_label(marker, lessons.lesson_label);
       if (block == japanese && rows[japanese] == 0) return fault(LessonFault::no_japanese);
       if (block == romaji && rows[romaji] != rows[japanese])
         return fault(LessonFault::romaji_count);
@@ -242,8 +256,12 @@ LessonResult fill_slot(const char* data, std::size_t n, Lessons& lessons) {
 }  // namespace
 
 LessonResult parse_lesson(const char* data, std::size_t n, Lessons& lessons) {
+  lessons.lesson_label[0] = '\0';
   const LessonResult result = fill_slot(data, n, lessons);
-  if (result.fault != LessonFault::none) lessons.model[external_category][0][0] = '\0';
+  if (result.fault != LessonFault::none) {
+    lessons.model[external_category][0][0] = '\0';
+    lessons.lesson_label[0] = '\0';
+  }
   return result;
 }
 

@@ -42,10 +42,11 @@ struct LessonResult {
   int rows;  // the sentences loaded, 0 after a fault
 };
 
-// Fills slot 18 from the raw bytes of a lesson file. On success the slot holds `rows` complete
-// triples and, below 24 rows, an all-zero `model` row after them. On a fault the first `model` row
-// of slot 18 is empty, so the category holds no sentence. Never stores past a row's 100 bytes or
-// a slot's last row.
+// Fills slot 18 from the raw bytes of a lesson file, and lesson_label from its ';' line after the
+// Japanese rows. On success the slot holds `rows` complete triples and, below 24 rows, an all-zero
+// `model` row after them. On a fault the first `model` row of slot 18 is empty, so the category
+// holds no sentence, and the label is empty. Never stores past a row's 100 bytes or a slot's last
+// row.
 LessonResult parse_lesson(const char* data, std::size_t n, Lessons& lessons);
 
 }  // namespace gt

@@ -21,6 +21,9 @@ struct Lessons {
   Row model[category_slots][model_rows];    // Japanese, code page 932
   Row romaji[category_slots][model_rows];   // what is typed for it in romaji, ASCII
   Row english[category_slots][model_rows];  // its English, ASCII
+  // The lesson file's label, code page 932: its ';' line after the Japanese rows, without the ';'
+  // and the blanks after it, up to " (" (an English gloss may follow); empty when there is none.
+  Row lesson_label;
 };
 
 // Fills slots 0-17 of all three tables, all 100 bytes of every row, from the built-in source

@@ -54,9 +54,18 @@ void unquote(char* name, ConsoleEncoding encoding) {
   name[out] = '\0';
 }
 
-// Opens the named file, or else the library lesson of that name, then reads and parses it. A file
-// or folder of the name that cannot be read is the learner's own, and is reported as such: never
-// silently replaced by a lesson of the library.
+// Whether a name is all decimal digits, as a lesson's number in the list is.
+bool is_number(const char* name) {
+  if (*name == '\0') return false;
+  for (; *name != '\0'; ++name) {
+    if (*name < '0' || *name > '9') return false;
+  }
+  return true;
+}
+
+// Opens the named file, or else the library lesson of that name or number, then reads and parses
+// it. A file or folder of the name that cannot be read is the learner's own, and is reported as
+// such: never silently replaced by a lesson of the library.
 LessonResult load_file(Lessons& lessons, LessonLoader& loader) {
   File file;
   const platform::Refusal refusal = file.open(loader.name);
@@ -68,6 +77,8 @@ LessonResult load_file(Lessons& lessons, LessonLoader& loader) {
       platform::Refusal ignored = platform::Refusal::none;
       const int fd = loader.library.found() ? loader.library.open(file_name, ignored) : -1;
       if (fd >= 0) file.adopt(fd);
+      // A number says nothing once more lessons are added: the log names the lesson.
+      if (fd >= 0 && is_number(loader.name)) std::strcpy(loader.name, lesson);
     }
   }
   if (file.is_open()) return read_lesson(file, lessons, loader);
@@ -84,33 +95,43 @@ LessonResult load_file(Lessons& lessons, LessonLoader& loader) {
   return {LessonFault::cannot_open, 0, 0};
 }
 
-// レッスン一覧：agreement articles concession ... above the file-name prompt, broken between
-// names so that no line is wider than a terminal of 80 columns shows whole; the lines after the
-// first start under its first name.
 void list_library(Console& con, const LessonLoader& loader) {
-  if (!loader.library.found()) return;
-  constexpr int line_columns = 78;
-  constexpr int heading_columns = 14;  // レッスン一覧： is seven full-width characters
-  write_text(con, texts::library_list.c_str());
-  int column = heading_columns;
-  bool first = true;
-  for (const char* lesson : library_lessons) {
-    const int width = static_cast<int>(std::strlen(lesson));
-    if (!first && column + 1 + width > line_columns) {
-      write_char(con, '\n');
-      for (column = 0; column < heading_columns; ++column) write_char(con, ' ');
-    } else if (!first) {
-      write_char(con, ' ');
-      ++column;
-    }
-    write_text(con, lesson);
-    column += width;
-    first = false;
-  }
-  write_char(con, '\n');
+  if (loader.library.found()) write_lesson_list(con, library_lessons);
 }
 
 }  // namespace
+
+// Each entry is " 5 passive 受動態": the number in two columns, the name, the label. The entries
+// run down the first column, then down the second; the first column is filled out to 39 columns,
+// so that the second starts in one place on every line.
+void write_lesson_list(Console& con, std::span<const LibraryLesson> lessons) {
+  constexpr int column_width = library_entry_columns + 1;
+  write_text(con, texts::library_list.c_str());
+  write_char(con, '\n');
+  const std::size_t rows = (lessons.size() + 1) / 2;
+  auto write_entry = [&con, &lessons](std::size_t k) {
+    const std::size_t number = k + 1;
+    write_char(con, number < 10 ? ' ' : static_cast<char>('0' + number / 10 % 10));
+    write_char(con, static_cast<char>('0' + number % 10));
+    write_char(con, ' ');
+    write_text(con, lessons[k].name);
+    write_char(con, ' ');
+    write_text(con, lessons[k].label.c_str());
+    // In code page 932 a character takes as many columns as it has bytes.
+    return static_cast<int>(3 + std::strlen(lessons[k].name) + 1 +
+                            std::strlen(lessons[k].label.c_str()));
+  };
+  for (std::size_t row = 0; row < rows; ++row) {
+    int column = write_entry(row);
+    if (row + rows < lessons.size()) {
+      do {
+        write_char(con, ' ');
+      } while (++column < column_width);
+      write_entry(row + rows);
+    }
+    write_char(con, '\n');
+  }
+}
 
 // Reading stops after the most a lesson can hold, so that a file that never ends is refused
 // rather than read for ever, unless its data has ended before (a 0x1A character: what follows is
@@ -158,6 +179,7 @@ bool load_named(Console& con, Lessons& lessons, LessonLoader& loader, int length
   const bool nul = std::memchr(loader.name, '\0', static_cast<std::size_t>(length)) != nullptr;
   // Until the whole file has proved sound, the category holds nothing.
   lessons.model[external_category][0][0] = '\0';
+  lessons.lesson_label[0] = '\0';
   if (!too_long && !nul) {
     unquote(loader.name, con.encoding());
     too_long = std::strlen(loader.name) > static_cast<std::size_t>(platform::max_name_bytes);

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 #include "console/console.h"
 #include "console/files.h"
 #include "console/platform.h"
 #include "corpus/lesson_parser.h"
 #include "corpus/lessons.h"
+#include "corpus/library.h"
 
 namespace gt {
 
@@ -39,13 +41,14 @@ enum class LoadEnd {
   input_ended,  // standard input ended while the name was read
 };
 
-// Lists the library's lessons when there is a library, asks for a file name after
-// "ファイル名を入れて下さい。:", reads the named file and fills slot 18 from it. The name is the
-// rest of the typed line, blanks inside it kept, blanks around it and one pair of quotes around it
-// dropped, and on POSIX a backslash before a blank dropped; then it may hold at most
+// Lists the library's lessons when there is a library (write_lesson_list), asks for a file name
+// after "ファイル名を入れて下さい。:", reads the named file and fills slot 18 from it. The name is
+// the rest of the typed line, blanks inside it kept, blanks around it and one pair of quotes
+// around it dropped, and on POSIX a backslash before a blank dropped; then it may hold at most
 // platform::max_name_bytes bytes, and no NUL. A name that names a file, a folder or anything else
 // that exists is that; only a name that names nothing at all may be a library lesson's (`passive`,
-// `passive.txt`). A fault is reported in one line that names the file, the line and the fault,
+// `passive.txt`, or its number in the list, `10`; a lesson opened by its number leaves its name
+// in loader.name). A fault is reported in one line that names the file, the line and the fault,
 // and leaves the category empty.
 //
 // A line at a time, empty lines before the name are skipped, and a fault ends the dialogue. Live
@@ -53,6 +56,12 @@ enum class LoadEnd {
 // the prompt are dropped, and after a fault the name is asked for again, with a line that says
 // so; Enter alone gives LoadEnd::back.
 LoadEnd load_external_text(Console& con, Lessons& lessons, LessonLoader& loader);
+
+// レッスン一覧（番号か名前で選べます）： on a line of its own, then the lessons numbered from 1 in
+// two columns of 39, down the first column and then down the second: " 5 passive 受動態". Every
+// line fits 78 columns when each entry fits library_entry_columns (library.h); there are at most
+// 99 lessons, so that each number has two digits.
+void write_lesson_list(Console& con, std::span<const LibraryLesson> lessons);
 
 // Reads an open lesson file whole, as it is stored, and fills slot 18 from it: what
 // load_external_text does once the file is open. The file stays open.

@@ -1,4 +1,4 @@
-// What one practice pass comes to: the figures line of live practice and the practice log's line.
+// What one practice pass comes to: the figures line of live and recall practice and the log's line.
 #pragma once
 
 #include <cstddef>

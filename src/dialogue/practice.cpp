@@ -190,6 +190,20 @@ bool walk(Run& run, char mode, int category, const Order& order, PassRecord& pas
   return true;
 }
 
+// Live, a pass opens with the grammar it practises: the category's, or the label of a lesson file
+// when it is Japanese (a label such as "romaji" names only the block it ends).
+void write_grammar_point(Console& con, const Lessons& lessons, int category) {
+  const char* point = category == external_category
+                          ? lessons.lesson_label
+                          : texts::category_grammar.line[category].c_str();
+  bool japanese = false;
+  for (const char* p = point; *p != '\0'; ++p)
+    japanese = japanese || static_cast<unsigned char>(*p) >= 0x80;
+  if (!japanese) return;
+  write_text(con, point);
+  write_char(con, '\n');
+}
+
 void log_pass(Run& run, const PassRecord& pass) {
   if (run.settings.log == nullptr) return;
   const std::size_t n = format_log_line(pass, run.settings.clock(), run.loader.name,
@@ -252,6 +266,7 @@ PassEnd practice_pass(Run& run) {
                     .timed = con.live(),
                     .recall = run.settings.recall && con.live() && (mode == '1' || mode == '2')};
     Order missed;
+    if (con.live() && order.count > 0) write_grammar_point(con, run.lessons, category);
     if (!walk(run, mode, category, order, pass, missed)) return PassEnd::input_ended;
     if (con.live() && any_key_typed(pass)) write_figures(con, pass);
     write_result_line(run);

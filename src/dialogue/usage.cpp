@@ -49,7 +49,11 @@ constexpr auto usage = cp932<3072>(
     u8"To quit, answer N at the last retry prompt, or press Ctrl-D (Windows: Ctrl-Z).\n"
     u8"More in man grammar-typing; how to write a lesson in lesson-guide.ja.\n");
 
-constexpr char version[] = "grammar-typing " GT_VERSION "\n";
+// The first line is what scripts read the version from; the copyright and the licence follow.
+constexpr char version[] =
+    "grammar-typing " GT_VERSION
+    "\nCopyright (c) 2026 The grammar-typing developers"
+    "\nMIT License: free to use, copy, change and share, with no warranty.\n";
 
 constexpr auto unknown_option = error_text(u8"知らないオプションです (unknown option): ");
 constexpr auto missing_argument = error_text(u8"ファイル名がありません (missing file name): ");

@@ -11,7 +11,8 @@ namespace gt {
 // The usage, Japanese then English, in code page 932 for the console to write.
 const char* usage_text();
 
-// "grammar-typing", a blank, the version of the build (GT_VERSION) and a line end.
+// "grammar-typing", a blank, the version of the build (GT_VERSION) and a line end, then the
+// copyright and the licence on a line each.
 const char* version_text();
 
 // The room usage_fault writes in, its NUL included.

@@ -32,7 +32,8 @@ struct RomajiUnit {
   short end;
   RomajiUnitKind kind;
   // Index in kana_table() of the kana the spelling stands for, or -1; a spelling may stand for
-  // two (house "thi" is ち or ティ). For small_tsu the kana after っ; for syllabic_n ん.
+  // two ("thi" is ティ, or ち as rows once wrote it). For small_tsu the kana after っ; for
+  // syllabic_n ん.
   short kana[2];
 };
 
