@@ -17,6 +17,9 @@ void start() {}
 
 void finish() {}
 
+const char* const* arguments(int&, char** argv) { return argv; }
+const bool arguments_in_utf8 = false;
+
 long read(int fd, char* buffer, std::size_t n) {
   for (;;) {
     const ssize_t got = ::read(fd, buffer, n);
@@ -54,7 +57,18 @@ bool output_takes_vt() { return false; }
 int output_columns() { return 0; }
 bool wait_for_input() { return true; }
 void drop_typed_input(int) {}
-int open_for_appending(const char*, bool&) { return -1; }
+int open_journal(const char*, const char*, std::size_t, bool&) { return -1; }
+long append_whole(int, const char*, std::size_t) { return -1; }
+int open_journal_for_reading(const char*) { return -1; }
+bool typed_name_in_utf8(const char*, char*, std::size_t) { return false; }
+bool record_folder(char* folder, std::size_t capacity, bool) {
+  if (capacity > 0) folder[0] = '\0';
+  return false;
+}
+void account_name(char* name, std::size_t capacity) {
+  if (capacity > 0) name[0] = '\0';
+}
+bool full_path(const char*, char*, std::size_t) { return false; }
 LocalTime local_time() { return {2026, 1, 2, 3, 4, 5, 540}; }
 unsigned long long random_seed() { return 1; }
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -277,9 +279,36 @@ TEST(Write, RefusedWriteBreaksTheOutputForGood) {
   write_char(con, 'i');
   write_number(con, 7);
   EXPECT_EQ(refusing.taken, "abcde");
+  // Nobody would see an answer: reading stops, as at the end of input.
   char v = '?';
-  EXPECT_TRUE(read_nonblank(con, v));  // reading goes on regardless
-  EXPECT_EQ(v, 'x');
+  EXPECT_FALSE(read_nonblank(con, v));
+  EXPECT_EQ(v, '?');
+  EXPECT_EQ(in.sgetc(), 'x') << "nothing more read";
+}
+
+// An input with nothing waiting, whose every read would wait for the learner.
+struct WaitingInput : std::streambuf {
+  int reads = 0;
+  int_type underflow() override {
+    ++reads;
+    return traits_type::eof();
+  }
+};
+
+// An output that takes bytes and refuses to hand them on, as a pipe whose reader has gone.
+struct RefusingFlush : std::stringbuf {
+  int sync() override { return -1; }
+};
+
+TEST(Write, OutputRefusedBeforeAWaitEndsTheReading) {
+  WaitingInput in;
+  RefusingFlush out;
+  Console con(&in, &out);
+  write_text(con, "prompt");
+  Keystroke key;
+  EXPECT_FALSE(read_key(con, key));
+  EXPECT_TRUE(con.output_broken());
+  EXPECT_EQ(in.reads, 0) << "the learner was waited for though nobody sees the prompt";
 }
 
 // Every byte read_byte gives for a file, and that the end marker then stays.
@@ -345,8 +374,8 @@ TEST(Files, TextModeForStandardInputEveryByteForALessonFile) {
   }
 }
 
-// Only a regular file or a FIFO is opened, at once, and nothing is created; anything else is
-// refused with its reason.
+// Only a regular file is opened, at once, and nothing is created; anything else is refused with
+// its reason, a FIFO too, whether or not a writer holds it open (and might never close it).
 TEST(Files, WhatOpensAndWhatIsRefused) {
   test::TempDir dir;
   const std::string file = dir.write("lesson.txt", "x");
@@ -354,6 +383,13 @@ TEST(Files, WhatOpensAndWhatIsRefused) {
 #ifndef _WIN32
   const std::string loop = dir.path() + "/loop.txt";
   ASSERT_EQ(symlink(loop.c_str(), loop.c_str()), 0);
+  const std::string fifo = dir.path() + "/fifo";
+  const std::string held_fifo = dir.path() + "/held-fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(held_fifo.c_str(), 0600), 0);
+  const int writer = open(held_fifo.c_str(), O_RDWR);  // a writer that never closes it
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(write(writer, "x", 1), 1);
 #endif
   using platform::Refusal;
   struct Case {
@@ -369,6 +405,8 @@ TEST(Files, WhatOpensAndWhatIsRefused) {
 #ifndef _WIN32
       {"a device", "/dev/null", Refusal::not_a_file},
       {"a device that never ends", "/dev/zero", Refusal::not_a_file},
+      {"a FIFO without a writer", fifo, Refusal::not_a_file},
+      {"a FIFO whose writer never closes it", held_fifo, Refusal::not_a_file},
       // Names that name something, which cannot be opened (even as root, unlike a file without
       // permission).
       {"a link to itself", loop, Refusal::cannot_open},
@@ -381,32 +419,42 @@ TEST(Files, WhatOpensAndWhatIsRefused) {
     EXPECT_EQ(file.is_open(), c.refusal == Refusal::none) << c.name;
   }
   EXPECT_FALSE(std::filesystem::exists(missing));
+#ifndef _WIN32
+  char byte = 0;
+  EXPECT_EQ(read(writer, &byte, 1), 1) << "nothing was read from the FIFO";
+  close(writer);
+#endif
 }
 
 #ifndef _WIN32
 TEST(Files, TheProgramsOwnStreamsAreRefused) {
   // Standard output and error of a test run may be a terminal, a file or a pipe; whichever they
-  // are, they are the program's own, and /dev/stdin made a pipe is too.
-  int pipe_ends[2];
-  ASSERT_EQ(pipe(pipe_ends), 0);
+  // are, they are the program's own (or no file at all). /dev/stdin made a file is the program's
+  // own; made a pipe, it is no file, refused before anything is read from it.
+  test::TempDir dir;
+  const std::string file_path = dir.write("in", "x");
   const int saved_stdin = dup(0);
-  ASSERT_EQ(dup2(pipe_ends[0], 0), 0);
+  const int file_fd = open(file_path.c_str(), O_RDONLY);
+  ASSERT_EQ(dup2(file_fd, 0), 0);
   for (const char* name : {"/dev/stdin", "/dev/stdout", "/proc/self/fd/2"}) {
     File file;
     const platform::Refusal refusal = file.open(name);
     EXPECT_FALSE(file.is_open()) << name;
     if (name[5] == 's' && name[8] == 'i') {
-      EXPECT_EQ(refusal, platform::Refusal::own_stream) << name << " is a pipe here";
+      EXPECT_EQ(refusal, platform::Refusal::own_stream) << name << " is a file here";
     } else {
       EXPECT_TRUE(refusal == platform::Refusal::own_stream ||
                   refusal == platform::Refusal::not_a_file)
           << name;
     }
   }
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  ASSERT_EQ(dup2(pipe_ends[0], 0), 0);
+  File file;
+  EXPECT_EQ(file.open("/dev/stdin"), platform::Refusal::not_a_file) << "a pipe";
   dup2(saved_stdin, 0);
-  close(saved_stdin);
-  close(pipe_ends[0]);
-  close(pipe_ends[1]);
+  for (int fd : {saved_stdin, file_fd, pipe_ends[0], pipe_ends[1]}) close(fd);
 }
 #endif
 

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "corpus/catalogue.h"
+#include "dialogue/pass_record.h"
 #include "test_support.h"
 
 namespace gt {
@@ -82,6 +83,11 @@ TEST(EndToEnd, EndsCleanlyWhateverItIsGiven) {
   dir.write("cp932.txt", "\x82\xA0\n;\xFF\na\n;\nA\n");
   dir.write("a.txt", "a\n;\na\n;\nA\n");
   std::filesystem::create_directory(folder + "/passive");  // the learner's, named as a lesson
+  // A FIFO whose writer never closes it: this test holds it open throughout.
+  ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0600), 0);
+  const int fifo_writer = open((folder + "/fifo").c_str(), O_RDWR);
+  ASSERT_GE(fifo_writer, 0);
+  ASSERT_EQ(write(fifo_writer, "a\n;\na\n;\nA\n", 10), 10);
   // A line of input for each: the session that names the lesson file, then the retry answer.
   auto lesson = [&](const std::string& name, const std::string& file) {
     dir.write(name, "0ix" + file + "\na n");
@@ -89,6 +95,7 @@ TEST(EndToEnd, EndsCleanlyWhateverItIsGiven) {
   dir.write("pass", "3bxn");
   lesson("zero", "/dev/zero");
   lesson("folder", folder);
+  lesson("held fifo", folder + "/fifo");
   lesson("big", folder + "/big.txt");
   lesson("blank", folder + "/my lesson.txt");
   lesson("japanese", folder + "/" + japanese_name);
@@ -130,6 +137,8 @@ TEST(EndToEnd, EndsCleanlyWhateverItIsGiven) {
       {"lesson file /dev/zero", "program < zero > out", 0,
        fault(u8"」：ファイルではありません。フォルダーや装置は読めません。\n"), ""},
       {"lesson file is a folder", "program < folder > out", 0,
+       fault(u8"」：ファイルではありません。フォルダーや装置は読めません。\n"), ""},
+      {"lesson file is a FIFO whose writer never closes it", "program < 'held fifo' > out", 0,
        fault(u8"」：ファイルではありません。フォルダーや装置は読めません。\n"), ""},
       {"lesson file of 10 MiB", "program < big > out", 0,
        fault(u8"」：大きすぎます。レッスンファイルではないようです。\n"), ""},
@@ -179,6 +188,7 @@ TEST(EndToEnd, EndsCleanlyWhateverItIsGiven) {
         << c.name << (WEXITSTATUS(raw) == 124 ? " (timed out)" : "");
     // A device or the program's own output is refused at once; nothing else waits either.
     const bool at_once = c.command.find("zero") != std::string::npos ||
+                         c.command.find("fifo") != std::string::npos ||
                          c.command.find("own output") != std::string::npos;
     EXPECT_LT(seconds.count(), at_once ? 1.0 : 10.0) << c.name << ": the program waited";
     EXPECT_EQ(test::read_whole(folder + "/err"), c.error) << c.name;
@@ -200,6 +210,7 @@ TEST(EndToEnd, EndsCleanlyWhateverItIsGiven) {
         << c.name << ": ends with\n"
         << text.substr(text.size() > 300 ? text.size() - 300 : 0);
   }
+  close(fifo_writer);
 }
 
 // The program finds its lesson library from its own file: an installed tree works wherever it is
@@ -342,6 +353,14 @@ TEST(EndToEnd, CommandLines) {
        shown(u8"grammar-typing: --recall は端末でのみ使えます") +
            " (--recall needs a terminal).\n"},
       {"-r with --help", "-rh", 0, shown(u8"使い方: grammar-typing [オプション]\n"), ""},
+      // Bytes of an argument that are no printable character of the terminal's encoding are shown
+      // as \xNN: raw 8-bit and C1 bytes, a control (ESC), a lead byte without its trail byte.
+      {"an argument with bytes that are no printable text",
+       "\"$(printf -- '--x\\377\\302\\205\\033y\\303\\251')\"", 2, "",
+       shown(u8"grammar-typing: 知らないオプションです (unknown option): ") +
+           (GT_OUTPUT_UTF8 ? "--x\\xFF\\xC2\\x85\\x1By\xC3\xA9"
+                           : "--x\\xFF\xC2\\x85\\x1By\xC3\xA9") +
+           "\n" + see_help},
       {"a log that cannot be written", "--log /dev/full", 1, shown(test::opening_utf8),
        shown(u8"grammar-typing: 記録ファイルに書き込めませんでした") +
            " (could not write the log file): /dev/full\n"},
@@ -363,6 +382,51 @@ TEST(EndToEnd, CommandLines) {
   // The log that cannot be written: the practice goes on to its end all the same.
   const std::string ended = test::read_whole(dir.path() + "/out");
   EXPECT_TRUE(ended.ends_with(shown(u8"もう一度、練習しますか？(Y/N)"))) << ended;
+}
+
+// Standard streams closed when the program starts are kept from the files it opens: the log never
+// takes the place of one, and what was meant for a closed one fails as it would have.
+TEST(EndToEnd, ClosedStandardStreamsAreKeptFromTheLog) {
+  test::TempDir dir;
+  dir.write("pass", "3bxn");
+  const std::string cannot_write = shown(u8"grammar-typing: 画面に書き込めませんでした。\n");
+  struct Case {
+    const char* name;
+    const char* streams;
+    std::string error;
+  } cases[] = {
+      {"standard output closed", ">&- 2> err", cannot_write},
+      {"standard error closed, the output refused", "> /dev/full 2>&-", ""},
+      {"standard output and error closed", ">&- 2>&-", ""},
+      {"standard input closed", "<&- > /dev/null 2>&-", ""},
+  };
+  for (const Case& c : cases) {
+    std::remove((dir.path() + "/log.tsv").c_str());
+    std::remove((dir.path() + "/err").c_str());
+    const std::string stdin_redirect =
+        std::string(c.streams).starts_with("<&-") ? "" : std::string("< pass ");
+    const std::string command = "cd '" + dir.path() + "' && '" GT_PROGRAM_PATH "' --log log.tsv " +
+                                stdin_redirect + c.streams;
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << c.name;
+    // The run ends at its first read, nobody seeing or typing: the log holds its header alone.
+    EXPECT_EQ(test::read_whole(dir.path() + "/log.tsv"), log_header) << c.name;
+    EXPECT_EQ(test::read_whole(dir.path() + "/err"), c.error) << c.name;
+  }
+}
+
+// Output that can no longer be written ends the run, though input keeps coming: status 1 and
+// its one line.
+TEST(EndToEnd, OutputThatCannotBeWrittenEndsTheRun) {
+  test::TempDir dir;
+  const std::string command = "cd '" + dir.path() +
+                              "' && bash -c 'yes | timeout 20 \"" GT_PROGRAM_PATH
+                              "\" 2> err | head -n 1 > out; exit ${PIPESTATUS[1]}'";
+  const int raw = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << "124: it did not end";
+  EXPECT_EQ(test::read_whole(dir.path() + "/out"), shown(u8"タイピングをはじめます。\n"));
+  EXPECT_EQ(test::read_whole(dir.path() + "/err"),
+            shown(u8"grammar-typing: 画面に書き込めませんでした。\n"));
 }
 
 // Where standard input is no terminal, --live changes nothing: the same bytes, the same output.

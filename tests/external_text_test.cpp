@@ -229,13 +229,14 @@ TEST(LoadExternalText, FaultsAreReportedInOneLine) {
 }
 
 #ifndef _WIN32
-TEST(LoadExternalText, AFifoWithoutWriterDoesNotHoldTheProgramUp) {
+TEST(LoadExternalText, AFifoIsRefusedAtOnce) {
   test::TempDir dir;
   const std::string fifo = dir.path() + "/fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   auto lessons = std::make_unique<Lessons>();
   EXPECT_EQ(load(fifo, *lessons).output,
-            prompt + sjis(u8"ファイル「") + fifo + sjis(u8"」：日本語の文がありません。\n"));
+            prompt + sjis(u8"ファイル「") + fifo +
+                sjis(u8"」：ファイルではありません。フォルダーや装置は読めません。\n"));
 }
 #endif
 

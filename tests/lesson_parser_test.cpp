@@ -92,15 +92,30 @@ TEST(ParseLesson, EveryEncodingGivesTheSameRows) {
   EXPECT_STREQ(from_utf8->english[external_category][2],
                "This book is more interesting than that one.");
   std::string crlf;
+  std::string cr;
   for (char c : test::good_utf8) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (char c : test::good_utf8) cr += c == '\n' ? '\r' : c;
+  std::string cp932_cr = test::good_cp932;
+  std::erase(cp932_cr, '\n');
   const struct {
     const char* name;
     std::string bytes;
   } files[] = {
       {"code page 932, CR LF", test::good_cp932},
+      {"code page 932, CR alone", cp932_cr},
+      {"UTF-8, CR alone", cr},
       {"UTF-16 LE", utf16(test::good_utf8, false)},
       {"UTF-16 LE, CR LF", utf16(crlf, false)},
+      {"UTF-16 BE, CR alone", utf16(cr, true)},
       {"UTF-16 BE", utf16(test::good_utf8, true)},
+      // Bytes after the 0x1A that ends the data are weighed in no reading: a line feed and a NUL
+      // there read as the end of a line of UTF-16 (0A 00), at an even offset or an odd one.
+      {"UTF-8 ended by 0x1A before a line feed and a NUL",
+       test::good_utf8 + "\x1A\n" + std::string(1, '\0')},
+      {"UTF-8 ended by a blank and 0x1A before a line feed and a NUL",
+       test::good_utf8 + " \x1A\n" + std::string(1, '\0')},
+      {"code page 932 ended by 0x1A before NULs",
+       test::good_cp932 + "\x1A" + std::string(64, '\0')},
   };
   for (const auto& file : files) {
     auto lessons = std::make_unique<Lessons>();
@@ -209,7 +224,9 @@ TEST(ParseLesson, FaultsNameTheirLineAndLeaveTheCategoryEmpty) {
       // Nothing from a file reaches the terminal as a control sequence.
       {"ESC in a Japanese row", "\xE3\x81\x82\x1b[6n\n;\na\n;\nA\n", LessonFault::control_char, 1},
       {"BEL in a label", "\xE3\x81\x82\n;\x07\na\n;\nA\n", LessonFault::control_char, 2},
-      {"CR alone in a row", "a\rb\n;\na\n;\nA\n", LessonFault::control_char, 1},
+      // A CR alone ends a line, as old Mac editors save it, and fault lines count it.
+      {"CR alone ends a row", "a\rb\n;\na\n;\nA\n", LessonFault::romaji_count, 5},
+      {"CR-only line ends, a row too few", "a\rb\r;\ra\r;\rA\rB\r", LessonFault::romaji_count, 5},
       {"OSC in a label", "a\n;\x1b]0;title\x07\na\n;\nA\n", LessonFault::control_char, 2},
       {"C1 characters in UTF-8", "\xE3\x81\x82\xC2\x80\n;\na\n;\nA\n", LessonFault::control_char,
        1},
@@ -289,11 +306,31 @@ TEST(LessonEncoding, EachFileIsReadAsSavedOrItsFaultNamed) {
       {"code page 932 with a UTF-8 row that does not",
        sjis(u8"あい\n") + doctor + ";\na\nb\n;\nA\nB\n", Encoding::cp932, LessonFault::utf8_row, 2,
        0},
+      // Two rows, one in each encoding, the UTF-8 one long enough to outweigh the other's bad
+      // UTF-8: the fault is the UTF-8 row's, on its own line, whichever comes first.
+      {"a code page 932 row, then a long UTF-8 row",
+       sjis(u8"東京\n") + utf8(u8"彼女は月の光を楽しむために電灯を消した。\n") +
+           ";\na\nb\n;\nA\nB\n",
+       Encoding::cp932, LessonFault::utf8_row, 2, 0},
+      {"a long UTF-8 row, then a code page 932 row",
+       utf8(u8"私は毎朝六時に起きます。\n") + sjis(u8"彼は医者です。\n") + ";\na\nb\n;\nA\nB\n",
+       Encoding::cp932, LessonFault::utf8_row, 1, 0},
+      // Most rows UTF-8: the code page 932 row is the one that does not read.
+      {"UTF-8 rows and one code page 932 row",
+       doctor + sjis(u8"東京\n") + utf8(u8"私は毎朝六時に起きます。\n") +
+           ";\na\nb\nc\n;\nA\nB\nC\n",
+       Encoding::utf8, LessonFault::invalid_utf8, 2, 0},
+      {"code page 932, CR alone, 0xFD on the third line",
+       sjis(u8"あ\rい\r") + "\xFD\r;\ra\rb\rc\r;\rA\rB\rC\r", Encoding::cp932,
+       LessonFault::control_char, 3, 0},
       // UTF-16 broken, or without its mark.
       {"UTF-16 LE without its mark", utf16(test::good_utf8, false, false), Encoding::utf16le,
        LessonFault::utf16_without_mark, 0, 0},
       {"UTF-16 BE without its mark, ASCII first", utf16("a" + one, true, false), Encoding::utf16le,
        LessonFault::utf16_without_mark, 0, 0},
+      // 会 is 1A 4F: a 0x1A byte before any line end is weighed as part of UTF-16.
+      {"UTF-16 LE without its mark, 会 first", utf16(utf8(u8"会社です。") + one, false, false),
+       Encoding::utf16le, LessonFault::utf16_without_mark, 0, 0},
       {"UTF-16 with a low surrogate alone",
        utf16("a\n;\na\n", false) + std::string("\x00\xDC\n\x00", 4), Encoding::utf16le,
        LessonFault::invalid_utf16, 4, 0},

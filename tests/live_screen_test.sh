@@ -16,6 +16,7 @@ if ! command -v tmux > /dev/null; then
 fi
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 work=$(mktemp -d)
+export XDG_DATA_HOME="$work/data"  # live practice keeps the learner's record: not in the home
 starts=0
 socket=""
 session=live

@@ -8,16 +8,19 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 #include <utmp.h>
 
 #include "corpus/catalogue.h"
+#include "dialogue/pass_record.h"
 #include "test_support.h"
 
 namespace gt {
@@ -35,24 +38,60 @@ bool same_settings(const termios& a, const termios& b) {
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-// The program with `--live` (or `option`) on a terminal of its own, of the type `term` names; the
-// test is the learner at its keyboard. The keys' clock moves one second at each reading, so that
-// the figures are known: the tests' build of the program, which reads its test hooks.
+// How the program is started on its terminal.
+struct Start {
+  std::vector<std::string> arguments{"--live"};
+  const char* term = "dumb";  // its TERM
+  // In a session of its own, the terminal not its controlling one (as setsid starts it).
+  bool own_session = false;
+  // Standard output a pipe the test reads, and may close, rather than the terminal.
+  bool output_to_pipe = false;
+  rlim_t file_size_limit = RLIM_INFINITY;  // RLIMIT_FSIZE
+};
+
+// The program on a terminal of its own; the test is the learner at its keyboard. The keys' clock
+// moves one second at each reading, so that the figures are known: the tests' build of the
+// program, which reads its test hooks.
 class Terminal {
  public:
-  explicit Terminal(const char* term = "dumb", const char* option = "--live") {
+  explicit Terminal(const Start& start = {}) {
     winsize size{40, 120, 0, 0};
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
+    int pipe_ends[2] = {-1, -1};
+    if (start.output_to_pipe && pipe(pipe_ends) != 0) return;
     tcgetattr(slave_, &before);
+    std::vector<char*> argv{const_cast<char*>(GT_PROGRAM_WITH_TEST_HOOKS_PATH)};
+    for (const std::string& argument : start.arguments) {
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
     child_ = fork();
     if (child_ == 0) {
       close(master_);
-      login_tty(slave_);
-      setenv("TERM", term, 1);
+      if (start.own_session) {
+        setsid();
+        for (int fd = 0; fd < 3; ++fd) dup2(slave_, fd);  // no TIOCSCTTY: not its controlling one
+        close(slave_);
+      } else {
+        login_tty(slave_);
+      }
+      if (start.output_to_pipe) {
+        dup2(pipe_ends[1], 1);
+        close(pipe_ends[0]);
+        close(pipe_ends[1]);
+      }
+      const rlimit limit{start.file_size_limit, start.file_size_limit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      setenv("TERM", start.term, 1);
       setenv("GRAMMAR_TYPING_TEST_CLOCK_MS", "1000", 1);
-      execl(GT_PROGRAM_WITH_TEST_HOOKS_PATH, GT_PROGRAM_WITH_TEST_HOOKS_PATH, option,
-            static_cast<char*>(nullptr));
+      execv(GT_PROGRAM_WITH_TEST_HOOKS_PATH, argv.data());
       _exit(127);
+    }
+    if (start.output_to_pipe) {
+      close(pipe_ends[1]);
+      output_ = pipe_ends[0];
+    } else {
+      output_ = master_;
     }
   }
   ~Terminal() {
@@ -62,6 +101,7 @@ class Terminal {
     }
     if (master_ >= 0) close(master_);
     if (slave_ >= 0) close(slave_);
+    close_output();
   }
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -102,10 +142,10 @@ class Terminal {
         return true;
       }
       if (std::chrono::steady_clock::now() > deadline) return false;
-      pollfd p{master_, POLLIN, 0};
+      pollfd p{output_, POLLIN, 0};
       if (poll(&p, 1, 50) > 0) {
         char buffer[4096];
-        const ssize_t n = read(master_, buffer, sizeof buffer);
+        const ssize_t n = read(output_, buffer, sizeof buffer);
         if (n > 0) screen.append(buffer, static_cast<std::size_t>(n));
       }
     }
@@ -116,19 +156,44 @@ class Terminal {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (std::chrono::steady_clock::now() < deadline) {
-      pollfd p{master_, POLLIN, 0};
+      pollfd p{output_, POLLIN, 0};
       if (poll(&p, 1, 20) > 0) {
         char buffer[4096];
-        const ssize_t n = read(master_, buffer, sizeof buffer);
+        const ssize_t n = read(output_, buffer, sizeof buffer);
         if (n > 0) screen.append(buffer, static_cast<std::size_t>(n));
       }
     }
   }
 
-  // Waits for the program to end: its wait status, and the terminal's settings then.
+  // What the terminal shows when standard output is a pipe: what the program writes on standard
+  // error, read until the program has ended.
+  std::string terminal_text() {
+    std::string text;
+    char buffer[4096];
+    pollfd p{master_, POLLIN, 0};
+    while (poll(&p, 1, 100) > 0) {
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+  }
+
+  // The reader of standard output gone, as `head` goes once it has its line.
+  void close_output() {
+    if (output_ >= 0 && output_ != master_) close(output_);
+    output_ = -1;
+  }
+
+  // Waits for the program to end, five seconds at the most: its wait status (-1 when it did not
+  // end), and the terminal's settings then.
   int end(termios& after) {
     int status = 0;
-    waitpid(child_, &status, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (waitpid(child_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) return -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     ended_ = true;
     tcgetattr(slave_, &after);
     return status;
@@ -140,6 +205,7 @@ class Terminal {
  private:
   int master_ = -1;
   int slave_ = -1;
+  int output_ = -1;  // where standard output is read: the terminal, or a pipe
   pid_t child_ = -1;
   bool ended_ = false;
   std::size_t seen_ = 0;
@@ -202,7 +268,7 @@ TEST(LiveTerminal, KeysAreCheckedAsTheyArePressed) {
 // Esc, writes the whole rest; after each row the row itself with the words given in brackets; and
 // the figures line of the pass counts the sentences recalled, the words given and the slips.
 TEST(LiveTerminal, RecallPractice) {
-  Terminal t("dumb", "--recall");
+  Terminal t({.arguments = {"--recall"}});
   ASSERT_TRUE(t.started());
   ASSERT_TRUE(t.shows(shown(u8"の入力\r\n")));
   t.press("1b\r");
@@ -267,7 +333,7 @@ TEST(LiveTerminal, RecallPractice) {
 // A burst past the last row (its last key doubled, and a key just after) answers nothing at the
 // retry prompt: the keys are dropped, and the prompt waits for the next key.
 TEST(LiveTerminal, ABurstPastTheLastRowAnswersNothing) {
-  Terminal t("xterm");
+  Terminal t({.term = "xterm"});
   ASSERT_TRUE(t.started());
   ASSERT_TRUE(t.shows(shown(u8"の入力\r\n")));
   t.press("0b\r");
@@ -298,6 +364,12 @@ TEST(LiveTerminal, TheTerminalIsHandedBackWhateverEndsTheProgram) {
       {"Ctrl-\\", "\x1c", SIGQUIT, false},
       {"SIGTERM", nullptr, SIGTERM, false},
       {"SIGHUP", nullptr, SIGHUP, false},
+      {"SIGUSR1", nullptr, SIGUSR1, false},
+      {"SIGUSR2", nullptr, SIGUSR2, false},
+      {"SIGALRM", nullptr, SIGALRM, false},
+      {"SIGVTALRM", nullptr, SIGVTALRM, false},
+      {"SIGPROF", nullptr, SIGPROF, false},
+      {"a real-time signal", nullptr, SIGRTMIN + 3, false},
       {"Ctrl-D", "\x04", 0, false},
       {"Ctrl-C in the middle of a row", "\x03", SIGINT, true},
       {"Ctrl-D in the middle of a row", "\x04", 0, true},
@@ -333,6 +405,79 @@ TEST(LiveTerminal, TheTerminalIsHandedBackWhateverEndsTheProgram) {
     }
     EXPECT_TRUE(same_settings(t.before, after)) << c.name;
   }
+}
+
+// A log write past the file-size limit fails: said once on the terminal, the practice going on
+// and the terminal handed back at the end (the signal it raises, SIGXFSZ, would end the program
+// with the terminal set to keys).
+TEST(LiveTerminal, ALogPastTheFileSizeLimitIsSaidAndThePracticeGoesOn) {
+  test::TempDir dir;
+  const std::string log = dir.write("log.tsv", log_header);  // the limit reached already
+  Start start;
+  start.arguments = {"--live", "--log", log};
+  start.file_size_limit = std::strlen(log_header);
+  Terminal t(start);
+  ASSERT_TRUE(t.started());
+  // A lesson whose romaji row is empty: nothing to type, and the pass ends.
+  const std::string lesson = dir.write("empty-row.txt", "x\n; romaji\n\n; English\nX\n");
+  for (int pass = 0; pass < 2; ++pass) {
+    ASSERT_TRUE(t.shows(shown(u8"の入力\r\n"))) << pass;
+    t.press("0i\r");
+    ASSERT_TRUE(t.shows(shown(u8"ファイル名を入れて下さい。:"))) << pass;
+    t.press(lesson + "\r");
+    ASSERT_TRUE(t.shows(shown(u8"もう一度、練習しますか？(Y/N)"))) << pass;
+    t.answer_retry(pass == 0 ? "y" : "n");
+  }
+  termios after{};
+  const int status = t.end(after);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_TRUE(same_settings(t.before, after));
+  const std::string said = " (could not write the log file): " + log + "\r\n";
+  const std::size_t first = t.screen.find(said);
+  EXPECT_NE(first, std::string::npos) << t.screen;
+  EXPECT_EQ(t.screen.find(said, first + 1), std::string::npos) << "said once";
+  EXPECT_EQ(test::read_whole(log), log_header);
+}
+
+// Started in a session of its own (setsid), the program's standard input is a terminal that is
+// not its controlling one: practice stays live after the file-name prompt, a key taken as it is
+// pressed.
+TEST(LiveTerminal, StaysLiveOnATerminalThatIsNotTheControllingOne) {
+  Start start;
+  start.own_session = true;
+  Terminal t(start);
+  ASSERT_TRUE(t.started());
+  ASSERT_TRUE(t.shows(shown(u8"の入力\r\n")));
+  t.press("0i");
+  ASSERT_TRUE(t.shows(shown(u8"押してください\r\n")));
+  t.press("x");
+  ASSERT_TRUE(t.shows(shown(u8"ファイル名を入れて下さい。:")));
+  t.press(GT_EXAMPLES_DIR "/lesson-utf8.txt\r");
+  ASSERT_TRUE(t.shows("karehaisyadesu.\r\n"));
+  t.press("karehaq");  // no Enter
+  ASSERT_TRUE(t.shows("kareha\r\nq miss\r\nisyadesu.\r\n"));
+  t.press("\x04");
+  termios after{};
+  const int status = t.end(after);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(same_settings(t.before, after));
+}
+
+// Live, once the reader of standard output has gone (as `head` goes), the next key ends the run:
+// status 1 and its one line, and the terminal handed back.
+TEST(LiveTerminal, OutputThatCannotBeWrittenEndsTheRun) {
+  Start start;
+  start.output_to_pipe = true;
+  Terminal t(start);
+  ASSERT_TRUE(t.started());
+  ASSERT_TRUE(t.shows(shown(u8"の入力\n")));
+  t.close_output();
+  t.press("0");
+  termios after{};
+  const int status = t.end(after);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << " (-1: still running)";
+  EXPECT_TRUE(same_settings(t.before, after));
+  EXPECT_EQ(t.terminal_text(), shown(u8"grammar-typing: 画面に書き込めませんでした。\r\n"));
 }
 
 }  // namespace

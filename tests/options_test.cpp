@@ -111,12 +111,225 @@ TEST(Options, Recall) {
       {{"--recall=yes"}, Options::Action::bad_usage, false, false},
       {{"-R"}, Options::Action::bad_usage, false, false},
       {{"--", "-r"}, Options::Action::bad_usage, false, false},
+      {{"--review", "--recall"}, Options::Action::practise, true, false},
   };
   for (const Case& c : cases) {
     const Options o = parse(c.args);
     EXPECT_EQ(o.action, c.action) << c.args.back();
     EXPECT_EQ(o.recall, c.recall) << c.args.back();
     EXPECT_EQ(o.live, c.live) << c.args.back();
+  }
+}
+
+// The record's options: its file, none, the learner's name, the review, and --progress with the
+// records after it.
+TEST(Options, RecordOptions) {
+  using Action = Options::Action;
+  using Fault = Options::Fault;
+  struct Case {
+    std::vector<const char*> args;
+    Action action;
+    const char* record;
+    bool no_record;
+    const char* name;
+    bool review;
+    std::vector<std::string> progress_files;
+    Fault fault;
+    const char* argument;  // named in the fault
+  } cases[] = {
+      {{"--record", "r.tsv"},
+       Action::practise,
+       "r.tsv",
+       false,
+       nullptr,
+       false,
+       {},
+       Fault::none,
+       nullptr},
+      {{"--record=r.tsv", "--name", "太郎"},
+       Action::practise,
+       "r.tsv",
+       false,
+       "太郎",
+       false,
+       {},
+       Fault::none,
+       nullptr},
+      {{"--no-record", "--name=hanako"},
+       Action::practise,
+       nullptr,
+       true,
+       "hanako",
+       false,
+       {},
+       Fault::none,
+       nullptr},
+      {{"--review", "-l"},
+       Action::practise,
+       nullptr,
+       false,
+       nullptr,
+       true,
+       {},
+       Fault::none,
+       nullptr},
+      {{"--progress"}, Action::progress, nullptr, false, nullptr, false, {}, Fault::none, nullptr},
+      {{"--progress", "a.tsv", "--name", "x", "b.tsv"},
+       Action::progress,
+       nullptr,
+       false,
+       "x",
+       false,
+       {"a.tsv", "b.tsv"},
+       Fault::none,
+       nullptr},
+      {{"--progress=a.tsv", "b.tsv"},
+       Action::progress,
+       nullptr,
+       false,
+       nullptr,
+       false,
+       {"a.tsv", "b.tsv"},
+       Fault::none,
+       nullptr},
+      {{"--progress", "--", "-odd.tsv"},
+       Action::progress,
+       nullptr,
+       false,
+       nullptr,
+       false,
+       {"-odd.tsv"},
+       Fault::none,
+       nullptr},
+      {{"--record", "r.tsv", "--progress"},
+       Action::progress,
+       "r.tsv",
+       false,
+       nullptr,
+       false,
+       {},
+       Fault::none,
+       nullptr},
+      {{"--progress", "a.tsv", "--help"},
+       Action::help,
+       nullptr,
+       false,
+       nullptr,
+       false,
+       {"a.tsv"},
+       Fault::none,
+       nullptr},
+      {{"a.tsv", "--progress"},
+       Action::bad_usage,
+       nullptr,
+       false,
+       nullptr,
+       false,
+       {},
+       Fault::extra_argument,
+       "a.tsv"},
+      {{"--progress="},
+       Action::bad_usage,
+       nullptr,
+       false,
+       nullptr,
+       false,
+       {},
+       Fault::missing_argument,
+       "--progress="},
+      {{"--record"},
+       Action::bad_usage,
+       nullptr,
+       false,
+       nullptr,
+       false,
+       {},
+       Fault::missing_argument,
+       "--record"},
+      {{"--name"},
+       Action::bad_usage,
+       nullptr,
+       false,
+       nullptr,
+       false,
+       {},
+       Fault::missing_name,
+       "--name"},
+      {{"--name="},
+       Action::bad_usage,
+       nullptr,
+       false,
+       nullptr,
+       false,
+       {},
+       Fault::missing_name,
+       "--name="},
+      {{"--no-record=yes"},
+       Action::bad_usage,
+       nullptr,
+       false,
+       nullptr,
+       false,
+       {},
+       Fault::unexpected_argument,
+       "--no-record=yes"},
+      {{"--record", "r.tsv", "--no-record"},
+       Action::bad_usage,
+       nullptr,
+       false,
+       nullptr,
+       false,
+       {},
+       Fault::conflicting_options,
+       "--no-record"},
+      {{"--no-record", "--review"},
+       Action::bad_usage,
+       nullptr,
+       false,
+       nullptr,
+       false,
+       {},
+       Fault::conflicting_options,
+       "--no-record"},
+      {{"--review", "--progress"},
+       Action::bad_usage,
+       nullptr,
+       false,
+       nullptr,
+       false,
+       {},
+       Fault::conflicting_options,
+       "--review"},
+      {{"--help", "--review", "--no-record"},
+       Action::bad_usage,
+       nullptr,
+       false,
+       nullptr,
+       false,
+       {},
+       Fault::conflicting_options,
+       "--no-record"},
+  };
+  auto same = [](const char* got, const char* want) {
+    return want == nullptr ? got == nullptr : got != nullptr && std::string(got) == want;
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    for (const char* a : c.args) name += std::string(a) + " ";
+    const Options o = parse(c.args);
+    EXPECT_EQ(o.action, c.action) << name;
+    EXPECT_EQ(o.fault, c.fault) << name;
+    if (c.fault != Fault::none) {
+      EXPECT_STREQ(o.argument, c.argument) << name;
+      continue;
+    }
+    EXPECT_TRUE(same(o.record, c.record)) << name;
+    EXPECT_EQ(o.no_record, c.no_record) << name;
+    EXPECT_TRUE(same(o.name, c.name)) << name;
+    EXPECT_EQ(o.review, c.review) << name;
+    EXPECT_EQ(std::vector<std::string>(o.progress_files.begin(), o.progress_files.end()),
+              c.progress_files)
+        << name;
   }
 }
 

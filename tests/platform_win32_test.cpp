@@ -256,7 +256,8 @@ TEST(PlatformWin32Console, TypedLinesArriveAsCodePage932Keystrokes) {
 }
 
 // A lesson's name typed at the console opens by its own UTF-16 form, also when code page 932
-// cannot hold a character of it; a name that opens nothing is shown with 〓 for such a character.
+// cannot hold a character of it, and is kept for the log in UTF-8 from that form; a name that
+// opens nothing is shown with 〓 for such a character.
 TEST(PlatformWin32Console, ATypedNameOpensByItsUtf16Form) {
   bool allocated = false;
   GT_REQUIRE_CONSOLE(allocated);
@@ -281,6 +282,8 @@ TEST(PlatformWin32Console, ATypedNameOpensByItsUtf16Form) {
     ASSERT_EQ(load_external_text(con, *lessons, *loader), LoadEnd::done);
     EXPECT_EQ(screen.str(), prompt);
     EXPECT_EQ(category_size(*lessons, external_category), 3);
+    const std::u8string typed = (folder / u8"𠮷野.txt").u8string();
+    EXPECT_EQ(std::string(loader->name_in_utf8), std::string(typed.begin(), typed.end()));
     screen.str("");
     ASSERT_EQ(load_external_text(con, *lessons, *loader), LoadEnd::done);
     EXPECT_EQ(screen.str(), prompt + test::sjis(u8"ファイル「") + dir.path() +

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "corpus/catalogue.h"
+#include "corpus/lesson_parser.h"
+#include "corpus/library.h"
 #include "dialogue/pass_record.h"
 #include "test_support.h"
 
@@ -299,7 +301,7 @@ TEST(PracticeLive, EachPassOpensWithItsGrammar) {
     auto loader = std::make_unique<LessonLoader>();
     loader->library = {[] { return false; }, nullptr};
     run_program(live.con, *lessons, *loader);
-    EXPECT_NE(live.output().find(c.pass), std::string::npos) << c.name;
+    EXPECT_NE(live.output().find(c.pass), std::string::npos) << c.name << "\n" << live.output();
   }
   // Line by line nothing changes: the pass is the category's rows alone.
   EXPECT_EQ(run("3\nd\nx\nn\n").output, shown_pass(13));
@@ -445,6 +447,13 @@ TEST(Practice, ShuffledPasses) {
   }
 }
 
+// What begins a log the program makes: a byte-order mark on Windows, as spreadsheets there ask.
+#ifdef _WIN32
+const std::string log_mark = "\xEF\xBB\xBF";
+#else
+const std::string log_mark;
+#endif
+
 // The log: a header, then one line a pass, whole and missed, with that pass's own figures: the
 // seconds in tenths, the speed from the milliseconds; a lesson file's name as typed, a tab in it
 // (where a name may hold one) a blank.
@@ -474,8 +483,8 @@ TEST(PracticeLog, OneLineAPass) {
     auto lessons = std::make_unique<Lessons>();
     auto loader = std::make_unique<LessonLoader>();
     loader->library = {[] { return false; }, nullptr};
-    LogFile log;
-    ASSERT_TRUE(log.open(path.c_str(), log_header));
+    Journal log;
+    ASSERT_TRUE(log.open(path.c_str(), log_header, ConsoleEncoding::utf8));
     PracticeSettings settings;
     settings.log = &log;
     settings.clock = [] { return platform::LocalTime{2026, 12, 3, 9, 5, 7, 540}; };
@@ -487,33 +496,41 @@ TEST(PracticeLog, OneLineAPass) {
   // 77 keys, 950 ms apart: 72.2 seconds, round(76 × 60,000 / 72,200) = 63 a minute.
   ASSERT_EQ(lesson_rows.size(), 77u);
   EXPECT_EQ(test::read_whole(path),
-            std::string(log_header) +
+            log_mark + log_header +
                 "2026-12-03T09:05:07+09:00\t0\tb\twhole\t4\t1\t0\t206\t206.0\t60\t99.5\n"
                 "2026-12-03T09:05:07+09:00\t0\tb\tmissed\t1\t0\t0\t54\t53.0\t60\t100.0\n"
                 "2026-12-03T09:05:07+09:00\t0\ti " +
                 logged_name + "\twhole\t3\t0\t0\t77\t72.2\t63\t100.0\n");
 }
 
-// A pass typed a line at a time is not timed: its log line has its keys (the blanks skipped) and
-// accuracy, and no seconds or speed.
-TEST(PracticeLog, ALineAtATimeHasNoTimes) {
+// A library lesson typed by its number is logged by its name, the same on every platform.
+TEST(PracticeLog, LibraryLessonByItsName) {
   test::TempDir dir;
-  const std::string lesson = one_sentence_lesson(dir);
   const std::string path = dir.path() + "/log.tsv";
+  auto lessons = std::make_unique<Lessons>();
+  auto loader = std::make_unique<LessonLoader>();
+  loader->library = {[] { return true; },
+                     [](const char* file_name, platform::Refusal& refusal) {
+                       const std::string path = GT_LESSONS_DIR "/" + std::string(file_name);
+                       return platform::open_for_reading(path.c_str(), refusal);
+                     }};
   {
-    test::FakeConsole fake("2ix" + lesson + "\nk#areHe is.\nn\n");
-    auto lessons = std::make_unique<Lessons>();
-    auto loader = std::make_unique<LessonLoader>();
-    loader->library = {[] { return false; }, nullptr};
-    LogFile log;
-    ASSERT_TRUE(log.open(path.c_str(), log_header));
+    test::FakeConsole fake("3\ni\nx\n1\nn\n");
+    Journal log;
+    ASSERT_TRUE(log.open(path.c_str(), log_header, ConsoleEncoding::utf8));
     PracticeSettings settings;
     settings.log = &log;
-    settings.clock = [] { return platform::LocalTime{2026, 1, 5, 7, 8, 9, -300}; };
+    settings.clock = [] { return platform::LocalTime{2026, 12, 3, 9, 5, 7, 540}; };
     run_program(fake.con, *lessons, *loader, settings);
   }
-  EXPECT_EQ(test::read_whole(path), std::string(log_header) + "2026-01-05T07:08:09-05:00\t2\ti " +
-                                        lesson + "\twhole\t1\t1\t0\t9\t\t\t90.0\n");
+  const std::string first_lesson =
+      test::read_whole(GT_LESSONS_DIR "/" + std::string(library_lessons[0].name) + ".txt");
+  auto parsed = std::make_unique<Lessons>();
+  const int first_lesson_rows =
+      parse_lesson(first_lesson.data(), first_lesson.size(), *parsed).rows;
+  EXPECT_EQ(test::read_whole(path), log_mark + log_header + "2026-12-03T09:05:07+09:00\t3\ti " +
+                                        library_lessons[0].name + "\twhole\t" +
+                                        std::to_string(first_lesson_rows) + "\t0\t0\t0\t\t\t\n");
 }
 
 }  // namespace

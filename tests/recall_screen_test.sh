@@ -14,6 +14,7 @@ if ! command -v tmux > /dev/null; then
 fi
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 work=$(mktemp -d)
+export XDG_DATA_HOME="$work/data"  # recall practice keeps the learner's record: not in the home
 socket="gt-recall-screen-test-$$"
 session=recall
 cleanup() {

@@ -114,6 +114,7 @@ tmux -L "$socket" kill-server 2>/dev/null || true
 socket="gt-terminal-test-live-$$"
 settings=$(mktemp -d)
 trap 'cleanup; rm -rf "$settings"' EXIT
+export XDG_DATA_HOME="$settings/data"  # live practice keeps the learner's record: not in the home
 tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 200 -y 50 "bash --norc --noprofile -i"
 command() { tmux -L "$socket" send-keys -t "$session" -l "$1"; tmux -L "$socket" send-keys -t "$session" Enter; }
 same_settings() {

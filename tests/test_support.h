@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -16,6 +17,34 @@
 #include "encoding/cp932.h"
 
 namespace gt::test {
+
+// No test writes to the learner's own home: the learner's record (XDG_DATA_HOME, on Windows
+// APPDATA) is kept in a folder of the test run's own, for the tests in this process and for every
+// program they start, and removed at the end.
+class TestDataHome {
+ public:
+  TestDataHome() {
+    std::random_device random;
+    path_ = std::filesystem::temp_directory_path() / ("gt-test-data-" + std::to_string(random()));
+    std::filesystem::create_directories(path_);
+#ifdef _WIN32
+    _putenv_s("APPDATA", path_.string().c_str());
+#else
+    setenv("XDG_DATA_HOME", path_.string().c_str(), 1);
+#endif
+  }
+  ~TestDataHome() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TestDataHome(const TestDataHome&) = delete;
+  TestDataHome& operator=(const TestDataHome&) = delete;
+  std::string path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+inline const TestDataHome data_home;
 
 // The code page 932 form of a UTF-8 text, for expected output.
 inline std::string sjis(const std::u8string& utf8) {

@@ -103,7 +103,12 @@ wait_for "誤入力数2誤入力数0もう一度、練習しますか？(Y/N)"
 type_line n
 ended_cleanly
 
-# A lesson named by a path with é in it, its row typed with a slip.
+# A lesson named by a path with é in it, its row typed with a slip. Every run logs to a file with a
+# Japanese name, which the command line gives as UTF-16, and the log has the path as it was typed.
+# Live practice keeps the learner's record, named here so that it is not in Wine's own profile.
+log="Z:${work//\//\\}\\記録.tsv"
+record="Z:${work//\//\\}\\学習記録.tsv"
+recall_record="Z:${work//\//\\}\\想起記録.tsv"
 lesson_prompts() {
   wait_for "日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力" 600
   if [ "$1" = live ]; then keys 0; else type_line 0; fi
@@ -118,7 +123,7 @@ lesson_prompts() {
 }
 
 # A line at a time.
-start
+start --log "$log"
 lesson_prompts line
 type_line "karehqaisyadesu."
 wait_for "q miss"
@@ -128,8 +133,9 @@ ended_cleanly
 
 # Live practice by double-click, grammar-typing-live.cmd, in a console that takes the ANSI control
 # sequences: keys taken as they are pressed, the slip shown in the row's own line and counted
-# once, no miss line.
-start_command "$(printf '%q ' "$emulator" cmd /c "$(dirname "$program")/grammar-typing-live.cmd")"
+# once, no miss line. The command file passes on what follows it.
+start_command "$(printf '%q ' "$emulator" cmd /c "$(dirname "$program")/grammar-typing-live.cmd" \
+  --record "$record")"
 lesson_prompts live
 keys "karehqq"
 wait_for "karehqaisyadesu."
@@ -142,8 +148,10 @@ ended_cleanly
 
 # Recall practice by double-click, grammar-typing-recall.cmd: the English never on the screen
 # before it is typed, its line empty (and the Japanese above it kept); a slip shows the rest of the
-# word after the wrong key; when complete, the row itself; the recall figures.
-start_command "$(printf '%q ' "$emulator" cmd /c "$(dirname "$program")/grammar-typing-recall.cmd")"
+# word after the wrong key; when complete, the row itself; the recall figures; the record's line
+# for the sentence, recalled.
+start_command "$(printf '%q ' "$emulator" cmd /c "$(dirname "$program")/grammar-typing-recall.cmd" \
+  --record "$recall_record")"
 wait_for "日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力" 600
 keys 1
 wait_for "外部文章(i)"
@@ -174,7 +182,7 @@ ended_cleanly
 
 # Live practice with standard output a file, which takes no control sequences: the miss line and
 # the rest, as lines.
-start_command "$(printf '%q ' "$emulator" "$program" --live) > '$work/out'"
+start_command "$(printf '%q ' "$emulator" "$program" --live --log "$log" --record "$record") > '$work/out'"
 shown() { iconv -f CP932 -t UTF-8 "$work/out" 2> /dev/null; }
 wait_in_file() {
   for _ in $(seq 600); do
@@ -203,4 +211,16 @@ wait_in_file "誤入力数1誤入力数0もう一度、練習しますか？(Y/N
 sleep 0.5
 keys n
 ended_cleanly
+header=$'date\tmode\tcategory\tpass\tsentences\tromaji_misses\tenglish_misses\tkeys\tseconds\tkeys_per_minute\taccuracy'
+[ "$(head -n 1 "$work/記録.tsv")" = $'\xEF\xBB\xBF'"$header" ] ||
+  { echo "the log does not begin with a byte-order mark and its header:" >&2; cat -A "$work/記録.tsv" >&2; exit 1; }
+[ "$(grep -cF $'\t0\ti '"$lesson"$'\twhole\t1\t1\t0\t15\t' "$work/記録.tsv")" = 2 ] ||
+  { echo "the log does not name the lesson as typed, once a run:" >&2; cat "$work/記録.tsv" >&2; exit 1; }
+[ "$(head -c 23 "$work/学習記録.tsv")" = $'\xEF\xBB\xBF'$'date\tpass_start\tpass' ] ||
+  { echo "the record does not begin with a byte-order mark and its header:" >&2; cat -A "$work/学習記録.tsv" >&2; exit 1; }
+[ "$(grep -cF $'\tcopy\tlive\tlesson.txt\t1\t彼は医者です。\t' "$work/学習記録.tsv")" = 2 ] &&
+  [ "$(grep -cF $'\t'"$lesson" "$work/学習記録.tsv")" = 2 ] ||
+  { echo "the record has no line for the sentence, with the lesson's full path:" >&2; cat "$work/学習記録.tsv" >&2; exit 1; }
+[ "$(grep -cF $'\twhole\trecall\tlive\tlesson.txt\t1\t彼は医者です。\t' "$work/想起記録.tsv")" = 1 ] ||
+  { echo "the record has no line for the sentence recalled:" >&2; cat "$work/想起記録.tsv" >&2; exit 1; }
 echo "Windows terminal test passed"

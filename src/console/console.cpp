@@ -12,6 +12,8 @@ namespace gt {
 
 int Console::wait_for_byte(int k) {
   if (k < 0 || k >= max_keystroke_bytes) return end_of_input;  // beyond what a keystroke holds
+  // Nobody sees what is typed any more: the run ends as at the end of input.
+  if (output_broken_) return end_of_input;
   while (ahead_end_ - ahead_begin_ <= k && !in_drained_) {
     if (ahead_end_ == static_cast<int>(sizeof ahead_)) {  // room at the end again
       ahead_end_ -= ahead_begin_;
@@ -20,6 +22,7 @@ int Console::wait_for_byte(int k) {
     }
     if (in_->in_avail() <= 0) {
       flush();
+      if (output_broken_) return end_of_input;
       // A keystroke's later bytes come with its first; in live practice the next key may be far
       // off, and a keystroke does not wait for it.
       if (keys_ != nullptr && k > 0 && !keys_->byte_within(key_gap_ms)) return end_of_input;
@@ -196,6 +199,8 @@ void flush_output(Console& con) { con.flush(); }
 bool wait_for_key_or_continue(Console& con) {
   if (!con.live() || con.input_waiting()) return true;
   con.flush();
+  // Nobody sees what is typed any more: the read that follows ends the run at once.
+  if (con.output_broken()) return true;
   return con.key_input()->wait_for_input();
 }
 

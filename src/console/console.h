@@ -104,7 +104,8 @@ class Console {
   // taking it, or end_of_input when the input ends before it. When fewer bytes are waiting it
   // first puts everything written on the screen, then waits for the learner; in live practice a
   // later byte of a keystroke (k > 0) is waited for key_gap_ms at the most, and end_of_input
-  // given when it does not come.
+  // given when it does not come. Once the output is broken, nothing typed could be answered:
+  // every read gives end_of_input, and the run ends as at the end of input.
   int wait_for_byte(int k);
   // Takes n bytes that wait_for_byte has given.
   void take(int n);
@@ -155,7 +156,8 @@ struct Keystroke {
 // Live practice: waits until a key can be read (or the input has ended), everything written put
 // on the screen first. False, at once, when the program has been stopped and continued in the
 // foreground meanwhile (KeyInput::wait_for_input), so that the screen can be drawn again. True
-// at once a line at a time, and whenever a byte read waits to be taken.
+// at once a line at a time, whenever a byte read waits to be taken, and once the output is
+// broken (the read that follows then ends the run).
 bool wait_for_key_or_continue(Console& con);
 
 // Appends the bytes of a NUL-terminated text, without its NUL, to standard output.

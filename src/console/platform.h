@@ -25,9 +25,20 @@ inline constexpr bool backslash_escapes_blank = false;
 inline constexpr bool backslash_escapes_blank = true;
 #endif
 
-// Called once before anything is written: a write to a closed pipe must come back as a refused
-// write, not end the process with a signal; a Windows console is set to code page 932.
+// Called once, first thing. Standard input, output and error that are closed are opened on the
+// null device (input for writing, output and error for reading, so that using them fails as it
+// would have), so that no file the program opens takes their place and gets what was meant for
+// them. A write to a closed pipe, and one past the file-size limit (SIGXFSZ), comes back as a
+// refused write instead of ending the process with a signal. A Windows console is set to code
+// page 932.
 void start();
+
+// The command line's arguments, argc of them from the program's name on, for the whole run: as
+// they are on POSIX, in the terminal's encoding; on Windows read as UTF-16 (GetCommandLineW) and
+// given in UTF-8, whatever the system's ANSI code page, so that no character is lost.
+const char* const* arguments(int& argc, char** argv);
+// The encoding arguments() gives: true for UTF-8 (Windows), false for the terminal's own.
+extern const bool arguments_in_utf8;
 
 // Called once at the normal end: hands the console back as start() found it. (Other ways out,
 // Ctrl-C and closing the window included, do the same by themselves.) On Windows, a lead byte
@@ -60,10 +71,13 @@ bool input_is_terminal();
 // ISIG kept so that Ctrl-C still interrupts, VMIN 1; Windows: no line input and no echo,
 // processed input kept, and virtual terminal processing turned on for a console's output where
 // the console takes it). The settings it found are handed back at every way out: leave_key_input,
-// the end of the program, and the signals that end or stop it (POSIX: SIGINT, SIGTERM, SIGHUP,
-// SIGQUIT end it after the terminal is restored, with the same signal; SIGTSTP stops it after
-// the terminal is restored, and keys are set again when it continues in the foreground). False,
-// and nothing changed, when standard input is no terminal.
+// the end of the program, and the signals that end or stop it (POSIX: every signal whose default
+// is to end the program, SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGALRM and the rest, ends it after
+// the terminal is restored, with the same signal, unless the program was started with it
+// ignored or caught; SIGTSTP stops it after the terminal is restored, and keys are set again when
+// it continues in the foreground). A terminal that is not the program's controlling terminal
+// (started by setsid) has no foreground: keys are set on it all the same. False, and nothing
+// changed, when standard input is no terminal.
 bool enter_key_input();
 // Hands the terminal back as enter_key_input found it; nothing when it is not set.
 void leave_key_input();
@@ -100,11 +114,56 @@ void drop_typed_input(int milliseconds);
 // not.)
 bool input_within(int milliseconds);
 
-// ---- The practice log
+// ---- Files the program keeps (journal.h): lines appended whole, never rewritten
+//
+// Their names are in the encoding arguments() gives. On Windows they are opened by their UTF-16
+// form, and a file the program makes starts with a UTF-8 byte-order mark (EF BB BF), without
+// which spreadsheets on Japanese Windows read UTF-8 as code page 932.
 
-// Opens a file for appending only, creating it when it does not exist and never shortening it;
-// -1 when it cannot be opened for writing. `empty` tells whether it holds nothing yet.
-int open_for_appending(const char* name, bool& empty);
+// Opens the file `name` for appending only, never shortening it, creating it when it does not
+// exist; -1 when it cannot be opened for writing or is a folder. Leaves it sound for the lines to
+// come, whichever programs open it at once:
+//   - a file it creates holds `header` (n bytes) as its first line from the moment it can be seen
+//     under its name: written to a file of its own in the same folder first, and linked
+//     (Windows: moved) to the name only while the name is still free, so that of several
+//     programs starting a new file at once exactly one header is written;
+//   - a file that exists and holds nothing, or a byte-order mark alone, gets the header too; a
+//     file whose last line has no line end gets one. Both under a lock that every program
+//     opening the file takes, so that only one of them mends it.
+// A file that is not a regular one (a pipe, a device) gets the header each time it is opened.
+// `written` is false when the header or the line end was refused (a full disk, the file-size
+// limit): the file is open all the same.
+int open_journal(const char* name, const char* header, std::size_t n, bool& written);
+
+// Appends n bytes in one write, which no other program appending to the file can split: POSIX
+// O_APPEND and one write(); Windows a handle opened for FILE_APPEND_DATA only and one WriteFile
+// (the C runtime's _O_APPEND seeks, then writes: two steps). Gives the bytes written: n, fewer
+// when the file took only part of them (a full disk, the file-size limit), -1 when none. A file
+// on a network file system (NFS) may not keep this promise.
+long append_whole(int fd, const char* data, std::size_t n);
+
+// Opens a file the program keeps for reading only, as open_for_reading opens a lesson (regular
+// files only); -1 when it cannot.
+int open_journal_for_reading(const char* name);
+
+// ---- The learner's record: where it is kept, whose it is
+
+// The folder the learner's record is kept in: POSIX $XDG_DATA_HOME/grammar-typing when that is
+// an absolute path, else ~/.local/share/grammar-typing; Windows %APPDATA%\grammar-typing. With
+// `make`, made (with the folders above it) when missing. In the encoding arguments() gives, with
+// no separator at its end; at most capacity - 1 bytes and a NUL. False, with the folder as far
+// as it is known in `folder` (empty when no home is known), when it cannot be told or made.
+bool record_folder(char* folder, std::size_t capacity, bool make);
+
+// The name of the account the program runs under (POSIX getpwuid, Windows GetUserNameW), in the
+// encoding arguments() gives; empty when the platform tells none. At most capacity - 1 bytes.
+void account_name(char* name, std::size_t capacity);
+
+// The full path of an existing file named `name` (relative to the current folder, or already
+// full), in the encoding arguments() gives, for finding the file again from anywhere: POSIX
+// realpath, Windows GetFullPathNameW. False, and nothing written, when it cannot be told or does
+// not fit in capacity - 1 bytes.
+bool full_path(const char* name, char* out, std::size_t capacity);
 
 // The local date and time now, and the local time's offset from UTC in minutes.
 struct LocalTime {
@@ -133,15 +192,25 @@ enum class Refusal {
   none,
   not_found,    // no file or folder of that name at all
   cannot_open,  // no permission, an empty name, a name the platform refuses
-  not_a_file,   // a directory, a device, a socket: only regular files and FIFOs hold lessons
+  not_a_file,   // a directory, a FIFO, a device, a socket: only regular files hold lessons
   own_stream,   // the program's own standard input, output or error, under another name
 };
 
-// Opens an existing regular file or FIFO for reading only, never creating, changing or locking
-// it, and never waiting for it; -1, with the reason in refusal, when it cannot or may not be
-// read as a lesson. Windows: the name is code page 932 as typed, opened by its UTF-16 form, a
-// stand-in from the line read last (read()) as the character it stood for.
+// Opens an existing regular file for reading only, never creating, changing or locking it, and
+// never waiting for it; -1, with the reason in refusal, when it cannot or may not be read as a
+// lesson. A name that is no regular file (a FIFO, whose writer might never close it, a device, a
+// folder) is refused without being opened where the platform can tell (POSIX). Windows: the
+// name is code page 932 as typed, opened by its UTF-16 form, a stand-in from the line read last
+// (read()) as the character it stood for.
 int open_for_reading(const char* name, Refusal& refusal);
+
+// The UTF-8 form of a name typed in the line read last, for the files the program keeps: on
+// Windows from its UTF-16 form, each stand-in as the character it stood for (a surrogate
+// without its partner as U+FFFD), so that a name with a character code page 932 cannot hold is
+// kept as typed. At most capacity - 1 bytes and a NUL (3 bytes a byte of the name at the most).
+// False, and nothing written, where a typed name is kept in the terminal's own encoding (POSIX),
+// or when it does not fit.
+bool typed_name_in_utf8(const char* name, char* out, std::size_t capacity);
 
 // The lesson library: a folder of lessons that comes with the program, found from the program's
 // own file, by the platform's own way of naming it: `lessons` in the program's folder (a build

@@ -4,13 +4,19 @@
 // pages the console was set to (the C runtime's _write of code page 932 to a console comes out
 // byte by byte as garbage in some consoles, even with both code pages set to 932). Files and
 // pipes get and give the bytes as they are. Live keys and files are parts of their own.
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <cwchar>
 #include <initializer_list>
+#include <iterator>
 
 #include "console/platform.h"
 #include "console/platform_win32.h"
@@ -43,8 +49,18 @@ BOOL WINAPI on_console_event(DWORD) {
 }  // namespace
 
 // The program reads and writes code page 932, whatever code page the console was set to; a write
-// to a closed pipe simply fails, as Windows has no SIGPIPE.
+// to a closed pipe simply fails, as Windows has no SIGPIPE. A standard descriptor the program was
+// started without is opened on NUL first (input for writing, output for reading, so that using it
+// fails as it would have): a file the program opens would take its number otherwise.
 void start() {
+  for (const int fd : {stdin_fd, stdout_fd, stderr_fd}) {
+    if (::_get_osfhandle(fd) >= 0) continue;
+    const int null = ::_open("NUL", fd == stdin_fd ? _O_WRONLY : _O_RDONLY);
+    if (null >= 0 && null != fd) {
+      ::_dup2(null, fd);
+      ::_close(null);
+    }
+  }
   old_input_code_page = GetConsoleCP();
   old_output_code_page = GetConsoleOutputCP();
   if (old_input_code_page != 0) SetConsoleCP(932);
@@ -52,6 +68,32 @@ void start() {
   SetConsoleCtrlHandler(on_console_event, TRUE);
   std::atexit(restore_console);
 }
+
+// The command line as Windows keeps it, UTF-16, split as the C runtime splits it, each argument
+// given in UTF-8. Held for the whole run: the longest command line is 32767 units, each three
+// bytes of UTF-8 at the most.
+const char* const* arguments(int& argc, char** argv) {
+  static char text[3 * 32768 + 32768];
+  static const char* given[16384];
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) return argv;
+  std::size_t used = 0;
+  int taken = 0;
+  for (; taken < count && taken < static_cast<int>(std::size(given)) - 1; ++taken) {
+    const std::size_t units = std::wcslen(wide[taken]);
+    if (!utf16_to_utf8(wide[taken], units, text + used, sizeof text - used)) break;
+    given[taken] = text + used;
+    used += std::strlen(text + used) + 1;
+  }
+  LocalFree(wide);
+  if (taken < count) return argv;  // more than Windows' own limit holds: the runtime's then
+  given[taken] = nullptr;
+  argc = taken;
+  return given;
+}
+
+const bool arguments_in_utf8 = true;
 
 // ----------------------------------------------------------------------------------------------
 // The standard streams
@@ -141,6 +183,12 @@ void drop_console_bytes() { console_input.begin = console_input.end = 0; }
 
 bool typed_name_to_utf16(const char* name, wchar_t* out, std::size_t cap) {
   return console_input.typed.to_utf16(name, reinterpret_cast<char16_t*>(out), cap);
+}
+
+bool typed_name_in_utf8(const char* name, char* out, std::size_t capacity) {
+  wchar_t wide[max_name_bytes + 1];
+  return typed_name_to_utf16(name, wide, std::size(wide)) &&
+         utf16_to_utf8(wide, std::wcslen(wide), out, capacity);
 }
 
 // A character cut off by the end of the output is shown as U+FFFD, as the UTF-8 conversion does.

@@ -1,13 +1,18 @@
-// The Windows platform layer: lesson files, the lesson library and the practice log. Names are
-// opened through the wide-character API by their UTF-16 form, so that they name the same file
-// whatever the system's ANSI code page is.
+// The Windows platform layer: lesson files, the lesson library, the files the program keeps (the
+// practice log, the learner's record) and where the record is. Names are opened through the
+// wide-character API by their UTF-16 form, so that they name the same file whatever the system's
+// ANSI code page is.
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
 #include <initializer_list>
+#include <iterator>
 
 #include "console/platform.h"
 #include "console/platform_win32.h"
@@ -29,10 +34,10 @@ bool same_file(HANDLE a, HANDLE b) {
          x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
 }
 
-// Opens a file by its wide name as a lesson: only disk files and pipes are read, since a device
-// (CON, NUL, AUX, COM1, and com1.txt, which names COM1 too) would hold the program up. Binary
-// mode: a lesson's bytes are judged as they are stored, and the text-mode rules applied to its
-// text, on every platform alike.
+// Opens a file by its wide name as a lesson: only disk files are read, since a pipe whose writer
+// never closes it or a device (CON, NUL, AUX, COM1, and com1.txt, which names COM1 too) would
+// hold the program up. Binary mode: a lesson's bytes are judged as they are stored, and the
+// text-mode rules applied to its text, on every platform alike.
 int open_wide(const wchar_t* name, Refusal& refusal) {
   refusal = Refusal::cannot_open;
   const int fd = ::_wopen(name, _O_RDONLY | _O_BINARY);
@@ -51,11 +56,11 @@ int open_wide(const wchar_t* name, Refusal& refusal) {
   struct _stat64 st;
   if (::_fstat64(fd, &st) != 0) {
     refusal = Refusal::cannot_open;
-  } else if ((type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE) || (st.st_mode & _S_IFDIR) != 0) {
+  } else if (type != FILE_TYPE_DISK || (st.st_mode & _S_IFDIR) != 0) {
     refusal = Refusal::not_a_file;
-  } else if (type == FILE_TYPE_DISK && (same_file(handle, GetStdHandle(STD_INPUT_HANDLE)) ||
-                                        same_file(handle, GetStdHandle(STD_OUTPUT_HANDLE)) ||
-                                        same_file(handle, GetStdHandle(STD_ERROR_HANDLE)))) {
+  } else if (same_file(handle, GetStdHandle(STD_INPUT_HANDLE)) ||
+             same_file(handle, GetStdHandle(STD_OUTPUT_HANDLE)) ||
+             same_file(handle, GetStdHandle(STD_ERROR_HANDLE))) {
     refusal = Refusal::own_stream;
   } else {
     refusal = Refusal::none;
@@ -126,22 +131,231 @@ int open_library_lesson(const char* file_name, Refusal& refusal) {
 int close(int fd) { return ::_close(fd) == 0 ? 0 : -1; }
 
 // ----------------------------------------------------------------------------------------------
-// The practice log
+// Names between UTF-8 and UTF-16
 
-int open_for_appending(const char* name, bool& empty) {
-  static_assert(sizeof(wchar_t) == sizeof(char16_t));
-  char16_t wide[max_name_bytes + 1];
-  if (!cp932_to_utf16(name, wide, sizeof wide / sizeof wide[0])) return -1;
-  const int fd = ::_wopen(reinterpret_cast<const wchar_t*>(wide),
-                          _O_WRONLY | _O_APPEND | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE);
-  if (fd < 0) return -1;
-  struct _stat64 st;
-  if (::_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFDIR) != 0) {
-    ::_close(fd);
+namespace {
+
+bool is_high_surrogate(wchar_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool is_low_surrogate(wchar_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+}  // namespace
+
+// UTF-16 units (n of them) as UTF-8 with a NUL in out, which holds cap bytes; a surrogate without
+// its partner as U+FFFD. False when out is too small.
+bool utf16_to_utf8(const wchar_t* units, std::size_t n, char* out, std::size_t cap) {
+  std::size_t used = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    char32_t cp = static_cast<char32_t>(units[k]);
+    if (is_high_surrogate(units[k]) && k + 1 < n && is_low_surrogate(units[k + 1])) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<char32_t>(units[++k]) - 0xDC00);
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+      cp = replacement_char;
+    }
+    char bytes[4];
+    const int length = put_utf8(cp, bytes);
+    if (used + static_cast<std::size_t>(length) >= cap) return false;
+    for (int i = 0; i < length; ++i) out[used++] = bytes[i];
+  }
+  if (cap == 0) return false;
+  out[used] = '\0';
+  return true;
+}
+
+// A NUL-terminated UTF-8 text as UTF-16 with a NUL in out, which holds cap units: the form the
+// wide-character file functions take. False when a byte is no UTF-8 or out is too small.
+bool utf8_to_utf16(const char* text, wchar_t* out, std::size_t cap) {
+  const std::size_t n = std::strlen(text);
+  std::size_t used = 0;
+  for (std::size_t k = 0; k < n;) {
+    const Utf8Char c = next_utf8(text + k, n - k);
+    if (c.length == 0 || used + (c.cp >= 0x10000 ? 2 : 1) >= cap) return false;
+    if (c.cp >= 0x10000) {
+      out[used++] = static_cast<wchar_t>(0xD800 + ((c.cp - 0x10000) >> 10));
+      out[used++] = static_cast<wchar_t>(0xDC00 + ((c.cp - 0x10000) & 0x3FF));
+    } else {
+      out[used++] = static_cast<wchar_t>(c.cp);
+    }
+    k += static_cast<std::size_t>(c.length);
+  }
+  if (cap == 0) return false;
+  out[used] = L'\0';
+  return true;
+}
+
+// ----------------------------------------------------------------------------------------------
+// Files the program keeps. The C runtime's _O_APPEND moves to the end, then writes: two steps,
+// between which another program's line can land and be overwritten. A handle opened for
+// FILE_APPEND_DATA alone has every write go to the end of the file as one step.
+
+namespace {
+
+constexpr char byte_order_mark[] = "\xEF\xBB\xBF";
+constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+bool write_once(HANDLE file, const char* data, std::size_t n) {
+  DWORD put = 0;
+  return n <= MAXDWORD && WriteFile(file, data, static_cast<DWORD>(n), &put, nullptr) && put == n;
+}
+
+enum class Made { made, taken, cannot };
+
+// Makes the file `name` holding a byte-order mark and the header, to be seen under its name only
+// once whole: written to a file of its own in the same folder, then linked to the name (moved,
+// where the file system has no links) only while the name is still free.
+Made make_whole(const wchar_t* name, const char* header, std::size_t n) {
+  wchar_t temporary[max_name_bytes + 64];
+  std::size_t folder = std::wcslen(name);
+  while (folder > 0 && name[folder - 1] != L'\\' && name[folder - 1] != L'/' &&
+         name[folder - 1] != L':') {
+    --folder;
+  }
+  if (folder + 48 > std::size(temporary)) return Made::cannot;
+  std::wmemcpy(temporary, name, folder);
+  std::swprintf(temporary + folder, 48, L".grammar-typing-%lu-%llu.tmp", GetCurrentProcessId(),
+                static_cast<unsigned long long>(GetTickCount64()));
+  const HANDLE file =
+      CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return Made::cannot;
+  const bool whole = write_once(file, byte_order_mark, 3) && write_once(file, header, n);
+  Made made = Made::cannot;
+  if (CloseHandle(file) && whole) {
+    if (CreateHardLinkW(name, temporary, nullptr) || MoveFileExW(temporary, name, 0)) {
+      made = Made::made;
+    } else if (GetLastError() == ERROR_ALREADY_EXISTS || GetLastError() == ERROR_FILE_EXISTS) {
+      made = Made::taken;
+    }
+  }
+  DeleteFileW(temporary);  // gone already when it was moved
+  return made;
+}
+
+// A disk file made sound for appending, under an exclusive lock that every program opening the
+// file takes: on a byte far past any end the file will have, so that it holds up no write. A file
+// that holds nothing gets a byte-order mark and the header, one that holds a mark alone the
+// header, a last line without its line end gets one. The file is read through a handle of its own
+// (the one appended to cannot read); one that cannot be read is taken as sound.
+bool mend(HANDLE append, const wchar_t* name, const char* header, std::size_t n) {
+  const HANDLE reader = CreateFileW(name, GENERIC_READ, share_all, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (reader == INVALID_HANDLE_VALUE) return true;
+  OVERLAPPED lock_place{};
+  lock_place.OffsetHigh = 0x7FFFFFFF;
+  const bool locked = LockFileEx(reader, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &lock_place);
+  bool written = true;
+  LARGE_INTEGER size{};
+  char last[3] = {'\n'};
+  auto read_at = [&](long long at, DWORD count) {
+    OVERLAPPED place{};
+    place.Offset = static_cast<DWORD>(at & 0xFFFFFFFF);
+    place.OffsetHigh = static_cast<DWORD>(at >> 32);
+    DWORD got = 0;
+    return ReadFile(reader, last, count, &got, &place) && got == count;
+  };
+  if (same_file(append, reader) && GetFileSizeEx(reader, &size)) {
+    if (size.QuadPart == 0) {
+      written = write_once(append, byte_order_mark, 3) && write_once(append, header, n);
+    } else if (size.QuadPart == 3 && read_at(0, 3) && std::memcmp(last, byte_order_mark, 3) == 0) {
+      written = write_once(append, header, n);
+    } else if (read_at(size.QuadPart - 1, 1) && last[0] != '\n') {
+      written = write_once(append, "\n", 1);
+    }
+  }
+  if (locked) UnlockFileEx(reader, 0, 1, 0, &lock_place);
+  CloseHandle(reader);
+  return written;
+}
+
+HANDLE open_appending(const wchar_t* name, DWORD disposition) {
+  return CreateFileW(name, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE, share_all,
+                     nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+int open_journal(const char* name, const char* header, std::size_t n, bool& written) {
+  written = true;
+  wchar_t wide[max_name_bytes + 1];
+  if (!utf8_to_utf16(name, wide, std::size(wide))) return -1;
+  HANDLE file = open_appending(wide, OPEN_EXISTING);
+  if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) {
+    const bool made = make_whole(wide, header, n) != Made::cannot;
+    if (made) file = open_appending(wide, OPEN_EXISTING);
+    if (!made || (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND)) {
+      file = open_appending(wide, OPEN_ALWAYS);
+    }
+  }
+  if (file == INVALID_HANDLE_VALUE) return -1;
+  if (GetFileType(file) == FILE_TYPE_DISK) {
+    written = mend(file, wide, header, n);
+  } else {
+    written = write_once(file, header, n);
+  }
+  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+  if (fd < 0) CloseHandle(file);
+  return fd;
+}
+
+long append_whole(int fd, const char* data, std::size_t n) {
+  const auto file = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  DWORD put = 0;
+  if (file == INVALID_HANDLE_VALUE || n > MAXDWORD ||
+      !WriteFile(file, data, static_cast<DWORD>(n), &put, nullptr)) {
     return -1;
   }
-  empty = st.st_size == 0;
-  return fd;
+  return static_cast<long>(put);
+}
+
+int open_journal_for_reading(const char* name) {
+  wchar_t wide[max_name_bytes + 1];
+  Refusal ignored = Refusal::none;
+  return utf8_to_utf16(name, wide, std::size(wide)) ? open_wide(wide, ignored) : -1;
+}
+
+// ----------------------------------------------------------------------------------------------
+// The learner's record
+
+namespace {
+
+// A wide text as UTF-8 in out (capacity bytes); false when it does not fit.
+bool wide_to_utf8(const wchar_t* wide, char* out, std::size_t capacity) {
+  return utf16_to_utf8(wide, std::wcslen(wide), out, capacity);
+}
+
+}  // namespace
+
+bool record_folder(char* folder, std::size_t capacity, bool make) {
+  if (capacity > 0) folder[0] = '\0';
+  wchar_t path[path_capacity];
+  // %APPDATA%, which Windows sets for every account that logs on.
+  const DWORD n = GetEnvironmentVariableW(L"APPDATA", path, path_capacity);
+  if (n == 0 || n >= path_capacity) return false;
+  if (!append(path, "\\grammar-typing") || !wide_to_utf8(path, folder, capacity)) {
+    if (capacity > 0) folder[0] = '\0';
+    return false;
+  }
+  if (!make) return true;
+  // %APPDATA% itself is there on every account; only the program's folder is made.
+  if (CreateDirectoryW(path, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) {
+    const DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  }
+  return false;
+}
+
+void account_name(char* name, std::size_t capacity) {
+  wchar_t wide[257];  // UNLEN + 1
+  DWORD n = std::size(wide);
+  if (!GetUserNameW(wide, &n) || !wide_to_utf8(wide, name, capacity)) {
+    if (capacity > 0) name[0] = '\0';
+  }
+}
+
+bool full_path(const char* name, char* out, std::size_t capacity) {
+  wchar_t wide[max_name_bytes + 1];
+  wchar_t full[path_capacity];
+  if (!utf8_to_utf16(name, wide, std::size(wide))) return false;
+  const DWORD n = GetFullPathNameW(wide, path_capacity, full, nullptr);
+  return n > 0 && n < path_capacity && wide_to_utf8(full, out, capacity);
 }
 
 }  // namespace gt::platform

@@ -32,8 +32,8 @@ char32_t utf16_unit(const char* data, std::size_t k, Utf16Mark mark) {
 // UTF-16 without a mark
 
 // Whether the first line read as UTF-16 in one byte order is text holding a NUL byte: its code
-// units up to the first U+000A, which ends it unless the bytes hold no line feed at all, control
-// characters but the tab and CR aside. That is what a line of UTF-16 is, ASCII or Japanese (彼 is
+// units up to the first U+000A or U+000D, which ends it unless the bytes hold no line end at all,
+// control characters but the tab aside. That is what a line of UTF-16 is, ASCII or Japanese (彼 is
 // 5F 7C, and the line feed 0A 00), and what no UTF-8 or code page 932 text is.
 bool first_line_is_utf16(const char* data, std::size_t n, bool big_endian) {
   bool nul = false;
@@ -41,11 +41,11 @@ bool first_line_is_utf16(const char* data, std::size_t n, bool big_endian) {
     const Utf16Char c = next_utf16(data + k, n - k, big_endian);
     if (c.length == 0) return false;
     for (int i = 0; i < c.length; ++i) nul = nul || data[k + static_cast<std::size_t>(i)] == '\0';
-    if (c.cp == '\n') return nul;
-    if (c.cp < 0x20 && c.cp != '\t' && c.cp != '\r') return false;
+    if (c.cp == '\n' || c.cp == '\r') return nul;
+    if (c.cp < 0x20 && c.cp != '\t') return false;
     k += static_cast<std::size_t>(c.length);
   }
-  return nul && std::memchr(data, '\n', n) == nullptr;
+  return nul && std::memchr(data, '\n', n) == nullptr && std::memchr(data, '\r', n) == nullptr;
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -167,33 +167,80 @@ bool looks_like_euc_jp(const char* data, std::size_t end, const Cp932Survey& cp9
   return 2 * katakana > characters;
 }
 
+// ----------------------------------------------------------------------------------------------
+// Lines of a byte text (UTF-8, code page 932): each ends at LF, CR LF or a CR alone, the bytes 0x0A
+// and 0x0D being no part of a character in either reading.
+
+bool is_line_end(unsigned char b) { return b == '\n' || b == '\r'; }
+
+// Past the last byte of the line that starts at `begin`, its line end not included.
+std::size_t line_end(const char* data, std::size_t begin, std::size_t end) {
+  while (begin < end && !is_line_end(byte_at(data, begin))) ++begin;
+  return begin;
+}
+
+// Where the line after the one that starts at `begin` starts; end after the last line.
+std::size_t next_line(const char* data, std::size_t begin, std::size_t end) {
+  std::size_t k = line_end(data, begin, end);
+  if (k < end && byte_at(data, k) == '\r' && k + 1 < end && byte_at(data, k + 1) == '\n') ++k;
+  return k < end ? k + 1 : end;
+}
+
+std::size_t line_start(const char* data, std::size_t at) {
+  while (at > 0 && !is_line_end(byte_at(data, at - 1))) --at;
+  return at;
+}
+
+bool has_high_byte(const char* data, std::size_t begin, std::size_t end) {
+  for (std::size_t k = begin; k < end; ++k) {
+    if (byte_at(data, k) >= 0x80) return true;
+  }
+  return false;
+}
+
 // Whether the line of a byte text that starts at `begin` is valid UTF-8 holding a byte from 0x80
-// up. A line ends at the byte 0x0A, which is no part of a character in either reading.
+// up.
 bool is_utf8_line(const char* data, std::size_t begin, std::size_t end) {
-  const void* line_feed = std::memchr(data + begin, '\n', end - begin);
-  const std::size_t line_end =
-      line_feed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(line_feed) - data)
-                           : end;
-  bool high = false;
-  for (std::size_t k = begin; k < line_end; ++k) high = high || byte_at(data, k) >= 0x80;
-  return high && survey_utf8(data, begin, line_end).bad == 0;
+  const std::size_t stop = line_end(data, begin, end);
+  return has_high_byte(data, begin, stop) && survey_utf8(data, begin, stop).bad == 0;
 }
 
 // The first line of a byte text that is valid UTF-8 holding a byte from 0x80 up: the offset where
 // it starts, or end.
 std::size_t first_utf8_line(const char* data, std::size_t end) {
-  for (std::size_t begin = 0; begin < end;) {
+  for (std::size_t begin = 0; begin < end; begin = next_line(data, begin, end)) {
     if (is_utf8_line(data, begin, end)) return begin;
-    const void* line_feed = std::memchr(data + begin, '\n', end - begin);
-    if (line_feed == nullptr) break;
-    begin = static_cast<std::size_t>(static_cast<const char*>(line_feed) - data) + 1;
   }
   return end;
 }
 
-std::size_t line_start(const char* data, std::size_t at) {
-  while (at > 0 && data[at - 1] != '\n') --at;
-  return at;
+// The lines of a byte text that hold a byte from 0x80 up, by the reading in which they are sound:
+// what tells rows pasted in one encoding into a file of the other.
+struct LineSurvey {
+  std::size_t utf8 = 0;        // valid UTF-8 (whether or not they read as code page 932 too)
+  std::size_t cp932 = 0;       // broken UTF-8, and sound code page 932 that is not mostly UTF-8
+  std::size_t broken = 0;      // neither: a broken character of one reading or the other
+  std::size_t first_utf8 = 0;  // where the first UTF-8 line starts, when there is one
+};
+
+// A line whose characters of three and four bytes outnumber twice its bad sequences is UTF-8
+// with a character cut short, though it may read as code page 932.
+LineSurvey survey_lines(const char* data, std::size_t begin, std::size_t end) {
+  LineSurvey lines;
+  for (std::size_t at = begin; at < end; at = next_line(data, at, end)) {
+    const std::size_t stop = line_end(data, at, end);
+    if (!has_high_byte(data, at, stop)) continue;
+    const Utf8Survey utf8 = survey_utf8(data, at, stop);
+    if (utf8.bad == 0) {
+      if (lines.utf8++ == 0) lines.first_utf8 = at;
+    } else if (utf8.long_characters <= 2 * utf8.bad &&
+               survey_cp932(data + at, stop - at).bad == 0) {
+      ++lines.cp932;
+    } else {
+      ++lines.broken;
+    }
+  }
+  return lines;
 }
 
 }  // namespace
@@ -211,14 +258,23 @@ std::size_t lesson_data_end(const char* data, std::size_t n) {
   return n;
 }
 
+// A CR counts as a line end of its own unless a line feed follows it within the bytes looked at;
+// `at` itself is never the line feed of a CR LF.
 int line_of(const char* data, std::size_t at) {
   int line = 1;
   const Utf16Mark mark = utf16_mark(data, at);
   if (mark == Utf16Mark::none) {
-    for (std::size_t k = 0; k < at; ++k) line += data[k] == '\n' ? 1 : 0;
+    for (std::size_t k = 0; k < at; ++k) {
+      const bool cr_alone = data[k] == '\r' && (k + 1 == at || data[k + 1] != '\n');
+      line += data[k] == '\n' || cr_alone ? 1 : 0;
+    }
     return line;
   }
-  for (std::size_t k = 2; k + 2 <= at; k += 2) line += utf16_unit(data, k, mark) == '\n' ? 1 : 0;
+  for (std::size_t k = 2; k + 2 <= at; k += 2) {
+    const char32_t unit = utf16_unit(data, k, mark);
+    const bool cr_alone = unit == '\r' && (k + 4 > at || utf16_unit(data, k + 2, mark) != '\n');
+    line += unit == '\n' || cr_alone ? 1 : 0;
+  }
   return line;
 }
 
@@ -234,7 +290,13 @@ EncodingJudgement judge_lesson_encoding(const char* data, std::size_t n) {
     }
     return {encoding, 2, end, LessonFault::none, 0};
   }
-  if (first_line_is_utf16(data, n, false) || first_line_is_utf16(data, n, true)) {
+  // In a UTF-8 or code page 932 text nothing after the data's end counts: NULs there would read
+  // as UTF-16. A file whose data holds no line end before its first 0x1A byte can be no lesson
+  // read so, and is weighed whole: its 0x1A may be half a UTF-16 character (会 is 1A 4F).
+  const bool data_has_line =
+      std::memchr(data, '\n', end) != nullptr || std::memchr(data, '\r', end) != nullptr;
+  const std::size_t weighed = data_has_line ? end : n;
+  if (first_line_is_utf16(data, weighed, false) || first_line_is_utf16(data, weighed, true)) {
     return {LessonEncoding::utf16le, 0, end, LessonFault::utf16_without_mark, 0};
   }
 
@@ -244,11 +306,19 @@ EncodingJudgement judge_lesson_encoding(const char* data, std::size_t n) {
   if (utf8.bad == 0) return {LessonEncoding::utf8, begin, end, LessonFault::none, 0};
   const EncodingJudgement broken_utf8{LessonEncoding::utf8, begin, end, LessonFault::invalid_utf8,
                                       line_of(data, utf8.first_bad)};
-  if (utf8_mark || utf8.fragments == 0 || utf8.long_characters > 2 * utf8.bad) return broken_utf8;
+  if (utf8_mark || utf8.fragments == 0) return broken_utf8;
+  const LineSurvey lines = survey_lines(data, begin, end);
+  if (utf8.long_characters > 2 * utf8.bad && lines.cp932 == 0) return broken_utf8;
 
   const Cp932Survey cp932 = survey_cp932(data, end);
   if (looks_like_euc_jp(data, end, cp932)) {
     return {LessonEncoding::cp932, 0, end, LessonFault::euc_jp, 0};
+  }
+  // Rows of both encodings, each sound in its own: the file is the one most of them are in, a
+  // code page 932 file when as many are UTF-8, and the fault is on the first row of the other.
+  if (lines.utf8 > 0 && lines.cp932 > 0 && lines.broken == 0) {
+    if (lines.utf8 > lines.cp932) return broken_utf8;
+    return {LessonEncoding::cp932, 0, end, LessonFault::utf8_row, line_of(data, lines.first_utf8)};
   }
   if (cp932.bad == 0) {
     const std::size_t row = first_utf8_line(data, end);

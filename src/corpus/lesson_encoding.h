@@ -9,27 +9,34 @@
 //   1. FF FE or FE FF first: UTF-16, little- or big-endian, surrogate pairs included; a surrogate
 //      without its partner, or half a character at the end, is a fault on its line.
 //   2. A NUL in the first line read as UTF-16 in either byte order, that line being otherwise
-//      text: UTF-16 without a mark, a fault of the whole file.
+//      text: UTF-16 without a mark, a fault of the whole file. Only the data before the first
+//      0x1A byte is weighed, unless it holds no line end (its 0x1A may be half of 会, 1A 4F).
 //   3. Valid UTF-8 after an optional EF BB BF: UTF-8. Broken UTF-8 is still UTF-8, with a fault at
 //      its first bad sequence, when the file starts with EF BB BF, when every bad sequence is a
 //      whole UTF-8 form of a value UTF-8 forbids (a surrogate, an overlong form, a 5- or 6-byte
 //      form, a code point past U+10FFFF: what a broken encoder writes, never a cut-off
 //      character), or when the characters of three and four bytes it holds number more than
 //      twice its bad sequences (Japanese UTF-8 with a character cut short, which may happen to
-//      read as code page 932: code page 932 text never comes near that).
+//      read as code page 932: code page 932 text never comes near that) and no line is a code
+//      page 932 one (broken UTF-8, and sound code page 932 not mostly UTF-8 as above).
 //   4. Every byte from 0x80 up in an EUC-JP character, and the code page 932 reading broken or
 //      mostly half-width katakana: EUC-JP, a fault of the whole file.
-//   5. Every character one that code page 932 assigns, none of the single bytes it maps to a
+//   5. Lines of both: every line holding a byte from 0x80 up valid UTF-8 or a code page 932 line,
+//      some of each (rows pasted from elsewhere). The file is UTF-8 when more of them are UTF-8,
+//      with a fault at its first bad sequence; otherwise code page 932, with the fault of 6 on
+//      its first UTF-8 line.
+//   6. Every character one that code page 932 assigns, none of the single bytes it maps to a
 //      control or private character (0x80, 0xA0, 0xFD-0xFF): code page 932, except that a line
 //      that is itself valid UTF-8 holding a byte from 0x80 up is a fault on that line (a row
 //      pasted as UTF-8, which would show as mojibake).
-//   6. Otherwise the file is broken in both readings: UTF-8 when it has fewer bad UTF-8 sequences
+//   7. Otherwise the file is broken in both readings: UTF-8 when it has fewer bad UTF-8 sequences
 //      than bad code page 932 characters, else code page 932; the fault is on the line of that
 //      reading's first bad sequence (a line that is valid UTF-8 in a code page 932 file being the
-//      pasted row of 5).
+//      pasted row of 6).
 // The data ends at its first 0x1A character (the text-mode end of data): in a UTF-16 file the
 // code unit 0x001A, never a byte of another character (会 is 4F 1A); in the others the byte 0x1A,
 // which no multi-byte character of UTF-8, code page 932 or EUC-JP holds. Nothing after it counts.
+// A line ends at LF, CR LF or a CR alone, in every encoding.
 #pragma once
 
 #include <cstddef>
@@ -56,8 +63,9 @@ EncodingJudgement judge_lesson_encoding(const char* data, std::size_t n);
 // Where the data of n raw bytes ends: at its first 0x1A character, or n.
 std::size_t lesson_data_end(const char* data, std::size_t n);
 
-// The line, counted from 1, that the byte at offset `at` of a lesson file's raw bytes stands on:
-// in a file that starts with a UTF-16 byte-order mark its line ends are code units.
+// The line, counted from 1, that the byte at offset `at` of a lesson file's raw bytes stands on
+// (LF, CR LF and a CR alone each end one): in a file that starts with a UTF-16 byte-order mark
+// its line ends are code units.
 int line_of(const char* data, std::size_t at);
 
 }  // namespace gt

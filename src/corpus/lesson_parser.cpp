@@ -38,16 +38,19 @@ struct TextLine {
   std::size_t next;
 };
 
-// The line that starts at `at`. A line feed ends it: the byte 0x0A, which is no part of another
-// character in UTF-8 or code page 932, or the UTF-16 code unit U+000A. A CR right before the line
-// feed belongs to the line end; any other CR stays in the line.
+// The line that starts at `at`. A line ends at LF, CR LF or a CR alone (as old Mac editors save
+// it): the bytes 0x0A and 0x0D, which are no part of another character in UTF-8 or code page
+// 932, or the UTF-16 code units U+000A and U+000D.
 TextLine line_at(const Text& text, std::size_t at) {
   const std::size_t unit = text.unit();
   std::size_t k = at;
-  while (k + unit <= text.end && text.unit_at(k) != '\n') k += unit;
+  while (k + unit <= text.end && text.unit_at(k) != '\n' && text.unit_at(k) != '\r') k += unit;
   if (k + unit > text.end) return {at, k, text.end};
-  const bool cr = k >= at + unit && text.unit_at(k - unit) == '\r';
-  return {at, cr ? k - unit : k, k + unit};
+  std::size_t next = k + unit;
+  if (text.unit_at(k) == '\r' && next + unit <= text.end && text.unit_at(next) == '\n') {
+    next += unit;
+  }
+  return {at, k, next};
 }
 
 struct TextChar {

@@ -1,6 +1,7 @@
 // The lesson file of the external category (key 'i'), read from its bytes: no I/O here.
 //
-// A lesson file is plain text, one row per line (LF or CR LF; a 0x1A character ends the data):
+// A lesson file is plain text, one row per line (LF, CR LF or CR; a 0x1A character ends the
+// data):
 //
 //   彼は医者です。          <- the Japanese block: 1 to 24 rows, none blank
 //   ; romaji                <- a line starting with ';' ends a block; the rest of it is a label
@@ -16,11 +17,12 @@
 // delivers as it is when typed.
 //
 // A file is read as raw bytes and its encoding judged first (lesson_encoding.h): UTF-8, code page
-// 932 or UTF-16. The text-mode rules apply to the text so read: a CR right before a line feed
-// belongs to the line end, and the 0x1A character ends the data. A UTF-8 or UTF-16 file is
-// converted to code page 932 while loading, and the limits apply to the converted rows; a code
-// page 932 file is stored byte for byte. Blank and empty lines that end the file past the English
-// rows, or after the English block's ';' line, are what editors leave, and are passed over.
+// 932 or UTF-16. The text-mode rules apply to the text so read, with a CR alone a line end too:
+// a CR right before a line feed belongs to the line end, and the 0x1A character ends the data. A
+// UTF-8 or UTF-16 file is converted to code page 932 while loading, and the limits apply to the
+// converted rows; a code page 932 file is stored byte for byte. Blank and empty lines that end the
+// file past the English rows, or after the English block's ';' line, are what editors leave, and
+// are passed over.
 #pragma once
 
 #include <cstddef>

@@ -2,14 +2,16 @@
 //
 // Three parallel tables, indexed by category slot, row and byte. Row r of slot c in `romaji` and
 // in `english` renders the Japanese sentence in row r of slot c in `model`. Slots 0-17 hold the
-// built-in categories, slot 18 the lesson file.
+// built-in categories, slot 18 the lesson file, slot 19 the sentences a review brings back.
 #pragma once
 
 namespace gt {
 
 inline constexpr int builtin_categories = 18;
 inline constexpr int external_category = 18;
-inline constexpr int category_slots = external_category + 1;
+// The sentences --review brings back, from any category or lesson: a slot no key selects.
+inline constexpr int review_category = 19;
+inline constexpr int category_slots = review_category + 1;
 inline constexpr int model_rows = 24;  // the capacity of a category
 inline constexpr int row_bytes = 100;  // a text of at most 99 bytes and its NUL
 inline constexpr int max_text_bytes = row_bytes - 1;

@@ -66,19 +66,37 @@ bool is_number(const char* name) {
 // Opens the named file, or else the library lesson of that name or number, then reads and parses
 // it. A file or folder of the name that cannot be read is the learner's own, and is reported as
 // such: never silently replaced by a lesson of the library.
+// Opens a library lesson by its name; -1 when there is none.
+int open_library_lesson(const LessonLibrary& library, const char* lesson) {
+  char file_name[64] = {};
+  std::strncat(file_name, lesson, sizeof file_name - 5);
+  std::strcat(file_name, ".txt");
+  platform::Refusal ignored = platform::Refusal::none;
+  return library.found() ? library.open(file_name, ignored) : -1;
+}
+
 LessonResult load_file(Lessons& lessons, LessonLoader& loader) {
   File file;
+  loader.library_name = "";
+  loader.full_path[0] = '\0';
   const platform::Refusal refusal = file.open(loader.name);
+  if (file.is_open()) {
+    // Where it is, for the record: the name in the encoding the platform's names are in.
+    const char* name = loader.name_in_utf8[0] != '\0' ? loader.name_in_utf8 : loader.name;
+    if (!platform::full_path(name, loader.full_path, sizeof loader.full_path)) {
+      loader.full_path[0] = '\0';
+    }
+  }
   if (refusal == platform::Refusal::not_found) {
     if (const char* lesson = library_lesson(loader.name); lesson != nullptr) {
-      char file_name[64] = {};
-      std::strncat(file_name, lesson, sizeof file_name - 5);
-      std::strcat(file_name, ".txt");
-      platform::Refusal ignored = platform::Refusal::none;
-      const int fd = loader.library.found() ? loader.library.open(file_name, ignored) : -1;
+      const int fd = open_library_lesson(loader.library, lesson);
       if (fd >= 0) file.adopt(fd);
+      if (fd >= 0) loader.library_name = lesson;
       // A number says nothing once more lessons are added: the log names the lesson.
-      if (fd >= 0 && is_number(loader.name)) std::strcpy(loader.name, lesson);
+      if (fd >= 0 && is_number(loader.name)) {
+        std::strcpy(loader.name, lesson);
+        loader.name_in_utf8[0] = '\0';  // the lesson's name is ASCII, the same in every encoding
+      }
     }
   }
   if (file.is_open()) return read_lesson(file, lessons, loader);
@@ -184,6 +202,11 @@ bool load_named(Console& con, Lessons& lessons, LessonLoader& loader, int length
     unquote(loader.name, con.encoding());
     too_long = std::strlen(loader.name) > static_cast<std::size_t>(platform::max_name_bytes);
   }
+  // Taken now, while the platform still knows the line the name was typed in.
+  if (too_long || nul ||
+      !platform::typed_name_in_utf8(loader.name, loader.name_in_utf8, sizeof loader.name_in_utf8)) {
+    loader.name_in_utf8[0] = '\0';
+  }
   LessonResult result{LessonFault::none, 0, 0};
   if (too_long) {
     result.fault = LessonFault::name_too_long;
@@ -198,6 +221,16 @@ bool load_named(Console& con, Lessons& lessons, LessonLoader& loader, int length
 }
 
 }  // namespace
+
+LessonResult reload_lesson(const char* library_name, const char* path, Lessons& lessons,
+                           LessonLoader& loader) {
+  File file;
+  const int fd = library_name[0] != '\0' ? open_library_lesson(loader.library, library_name)
+                                         : platform::open_journal_for_reading(path);
+  if (fd < 0) return {LessonFault::cannot_open, 0, 0};
+  file.adopt(fd);
+  return read_lesson(file, lessons, loader);
+}
 
 LoadEnd load_external_text(Console& con, Lessons& lessons, LessonLoader& loader) {
   list_library(con, loader);

@@ -31,7 +31,15 @@ inline constexpr LessonLibrary program_library{platform::library_found,
 // What loading a lesson file needs besides the tables, owned by main for the whole run like them.
 struct LessonLoader {
   LessonLibrary library = program_library;
-  char name[name_capacity];      // the line as typed, then the name it gives
+  char name[name_capacity];  // the line as typed, then the name it gives
+  // The name in UTF-8 as the platform had it (platform::typed_name_in_utf8), for the log; empty
+  // where it has none and the name is kept as typed.
+  char name_in_utf8[3 * platform::max_name_bytes + 1] = {};
+  // What the lesson in slot 18 is, for the learner's record: a library lesson's name, or the
+  // full path of a lesson file (platform::full_path), which a review opens it by again. Empty
+  // when neither could be told.
+  const char* library_name = "";
+  char full_path[3 * platform::max_name_bytes + 1] = {};
   char bytes[max_lesson_bytes];  // the file's bytes, read whole before they are parsed
 };
 
@@ -62,6 +70,12 @@ LoadEnd load_external_text(Console& con, Lessons& lessons, LessonLoader& loader)
 // line fits 78 columns when each entry fits library_entry_columns (library.h); there are at most
 // 99 lessons, so that each number has two digits.
 void write_lesson_list(Console& con, std::span<const LibraryLesson> lessons);
+
+// Loads a lesson again for a review into slot 18: the library's lesson `library_name` when it
+// is not empty, else the file at `path` (as full_path gave it). No dialogue: a lesson that cannot
+// be found or read, or does not parse, gives its fault.
+LessonResult reload_lesson(const char* library_name, const char* path, Lessons& lessons,
+                           LessonLoader& loader);
 
 // Reads an open lesson file whole, as it is stored, and fills slot 18 from it: what
 // load_external_text does once the file is open. The file stays open.

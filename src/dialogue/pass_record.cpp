@@ -7,6 +7,7 @@
 #include "corpus/catalogue.h"
 #include "dialogue/texts.h"
 #include "encoding/cp932.h"
+#include "record/figures.h"
 
 namespace gt {
 
@@ -72,17 +73,11 @@ int pass_seconds(const PassRecord& pass) {
   return seconds > INT_MAX ? INT_MAX : static_cast<int>(seconds);
 }
 
-int keys_per_minute(const PassRecord& pass) {
-  if (pass.keys <= 1) return 0;
-  const long long ms = pass.ms > 1000 ? pass.ms : 1000;
-  const long long per_minute = (2LL * (pass.keys - 1) * 60'000 + ms) / (2 * ms);
-  return per_minute > INT_MAX ? INT_MAX : static_cast<int>(per_minute);
-}
+// The record reads its figures back from the same arithmetic (record/figures.h).
+int keys_per_minute(const PassRecord& pass) { return keys_per_minute(pass.keys, pass.ms); }
 
 int accuracy_permille(const PassRecord& pass) {
-  const long long typed = static_cast<long long>(pass.keys) + total_misses(pass);
-  if (typed == 0) return -1;
-  return static_cast<int>((2000LL * pass.keys + typed) / (2 * typed));
+  return accuracy_permille(pass.keys, total_misses(pass));
 }
 
 void write_figures(Console& con, const PassRecord& pass) {
@@ -154,7 +149,11 @@ std::size_t format_log_line(const PassRecord& pass, const platform::LocalTime& n
     line.escaped(mode);
   }
   line.put('\t');
-  line.put(category_names[pass.category].key);
+  if (pass.category == review_category) {
+    line.put("review");  // its sentences come from any category or lesson
+  } else {
+    line.put(category_names[pass.category].key);
+  }
   if (pass.category == external_category) {
     line.put(' ');
     line.name(lesson_name, name_encoding);

@@ -21,6 +21,7 @@ struct PassRecord {
   bool recall = false;  // the English rows were typed from memory
   int recalled = 0;     // recall: the sentences whose English row came without a hint
   int words_given = 0;  // recall: the words shown before they were typed (hints, rests given)
+  platform::LocalTime started{};  // when the pass began: the name of its lines in the record
 };
 
 // Whether a key was typed in the pass: taken or missed.
@@ -45,7 +46,8 @@ extern const char log_header[];
 inline constexpr std::size_t max_log_line = 256 + 4 * platform::max_name_bytes;
 
 // One log line, UTF-8, tab-separated, with its line end: the date and time with its offset from
-// UTC, the input mode, the category key (for a lesson file `i` and the name as typed, tabs and
+// UTC, the input mode, the category key (`review` for --review's sentences; for a lesson file `i`
+// and the name as typed, tabs and
 // line ends in it as blanks, bytes that are no character and controls as \xNN, the name cut
 // after max_name_bytes bytes), whole or missed, the sentences, the romaji and English misses, the
 // keys, then the seconds in tenths (cut, not rounded: 12.9 for 12,970 ms) and keys per minute

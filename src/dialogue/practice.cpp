@@ -1,10 +1,14 @@
 #include "dialogue/practice.h"
 
 #include <climits>
+#include <cstring>
 
 #include "corpus/catalogue.h"
 #include "dialogue/pass_record.h"
+#include "dialogue/review.h"
 #include "dialogue/texts.h"
+#include "record/review.h"
+#include "record/schedule.h"
 
 namespace gt {
 
@@ -44,6 +48,7 @@ struct Run {
   unsigned long long random_state;
   MissCounts misses;
   char log_line[max_log_line];  // the log's line of the pass just ended
+  ReviewSlot review;            // where the review slot's sentences came from
 };
 
 // The one-key prompts, by what they take live: the ready prompt any key, the others only their
@@ -160,22 +165,82 @@ void add_misses(int& total, int misses) {
   total = misses > INT_MAX - total ? INT_MAX : total + misses;
 }
 
+// Whether a pass in this input mode recalls its English rows: live, with an English row.
+bool recalls(const Run& run, char mode) {
+  return run.settings.recall && run.con.live() && (mode == '1' || mode == '2');
+}
+
+// Where a sentence of a category came from, as the learner's record names it.
+SentenceSource source_of(const Run& run, int category, int row) {
+  if (category == review_category) return run.review.source(row);
+  if (category != external_category) return {category_source(category), "", row};
+  const LessonLoader& loader = run.loader;
+  if (loader.library_name[0] != '\0') return {loader.library_name, "", row};
+  if (loader.full_path[0] != '\0') return {file_source(loader.full_path), loader.full_path, row};
+  const char* name = loader.name_in_utf8[0] != '\0' ? loader.name_in_utf8 : loader.name;
+  return {file_source(name), "", row};
+}
+
+// The learner's record: the line of a sentence whose last row is complete, with the milliseconds
+// it added to the pass's time.
+void record_sentence(Run& run, const PassRecord& pass, int row, const SentenceResult& result,
+                     long long ms) {
+  if (run.settings.record == nullptr) return;
+  const bool romaji = pass.mode == '0' || pass.mode == '2';
+  const bool english = pass.mode == '1' || pass.mode == '2';
+  if (!romaji && !english) return;  // nothing was typed
+  RecordSlip slips[2 * RowResult::max_slips_kept];
+  int slip_count = 0;
+  for (const RowResult* typed : {&result.romaji, &result.english}) {
+    for (int k = 0; k < typed->slips_kept; ++k) {
+      const Slip& slip = typed->slips[k];
+      RecordSlip& kept = slips[slip_count++];
+      std::memcpy(kept.before, slip.before, sizeof kept.before);
+      kept.expected = slip.expected;
+      kept.typed = slip.typed;
+    }
+  }
+  SentenceOutcome outcome;
+  outcome.at = run.settings.clock();
+  outcome.pass_start = pass.started;
+  outcome.pass = pass.missed_only                   ? PassKind::missed
+                 : pass.category == review_category ? PassKind::review
+                                                    : PassKind::whole;
+  outcome.practice = pass.recall ? Practice::recall : Practice::copy;
+  outcome.hints = pass.recall ? result.english.words_given : -1;
+  outcome.live = run.con.live();
+  outcome.source = source_of(run, pass.category, row);
+  outcome.japanese = run.lessons.model[pass.category][row];
+  outcome.english = run.lessons.english[pass.category][row];
+  outcome.mode = pass.mode;
+  outcome.romaji = {romaji, result.romaji.misses};
+  outcome.english_row = {english, result.english.misses};
+  outcome.keys = result.romaji.keys + result.english.keys;
+  outcome.ms = run.con.live() ? ms : -1;
+  outcome.slips = slips;
+  outcome.slip_count = slip_count;
+  run.settings.record->sentence_done(outcome);
+}
+
 // The walk over the sentences of an order: each Japanese row, then its drill. Gives the rows in
-// which a key was missed, in the order walked, in `missed`.
+// which a key was missed, in the order walked, in `missed`. A review's sentence comes after the
+// line that says where it came from.
 bool walk(Run& run, char mode, int category, const Order& order, PassRecord& pass, Order& missed) {
   PassKeys keys;
-  const Practice practice = pass.recall ? Practice::recall : Practice::copy;
   if (pass.recall) write_text(run.con, texts::recall_keys.c_str());
   for (int k = 0; k < order.count; ++k) {
     const int row = order.rows[k];
+    if (category == review_category) write_review_source(run.con, run.review.source(row));
     write_text(run.con, run.lessons.model[category][row]);
     write_char(run.con, '\n');
     keys.sentence = run.lessons.model[category][row];
     SentenceResult result;
+    const long long ms_before = keys.ms;
     if (!drill_sentence(run.con, run.lessons, mode, category, row, run.misses, keys, result,
-                        practice)) {
+                        pass.recall)) {
       return false;
     }
+    record_sentence(run, pass, row, result, keys.ms - ms_before);
     add_misses(pass.romaji_misses, result.romaji.misses);
     add_misses(pass.english_misses, result.english.misses);
     add_misses(pass.words_given, result.english.words_given);
@@ -204,10 +269,16 @@ void write_grammar_point(Console& con, const Lessons& lessons, int category) {
   write_char(con, '\n');
 }
 
+static_assert(max_log_line <= max_journal_line);
+
+// A lesson's name is logged as the platform had it in UTF-8 where it did (Windows: from the
+// console's UTF-16), otherwise as typed, in the console's encoding.
 void log_pass(Run& run, const PassRecord& pass) {
   if (run.settings.log == nullptr) return;
-  const std::size_t n = format_log_line(pass, run.settings.clock(), run.loader.name,
-                                        run.con.encoding(), run.log_line, sizeof run.log_line);
+  const bool utf8_name = run.loader.name_in_utf8[0] != '\0';
+  const std::size_t n = format_log_line(
+      pass, run.settings.clock(), utf8_name ? run.loader.name_in_utf8 : run.loader.name,
+      utf8_name ? ConsoleEncoding::utf8 : run.con.encoding(), run.log_line, sizeof run.log_line);
   run.settings.log->append(run.log_line, n);
 }
 
@@ -247,28 +318,34 @@ bool choose(Run& run, char& mode, int& category) {
 // burst), answer nothing: they are dropped from the terminal and from the console.
 constexpr int retry_deaf_ms = 300;
 
-// One practice pass, and the passes over its missed sentences that the learner asks for.
-PassEnd practice_pass(Run& run) {
+// A pass over the rows of a category, all of them or those of a review, and the passes over its
+// missed sentences that the learner asks for.
+PassEnd passes_over(Run& run, char mode, int category) {
   Console& con = run.con;
-  char mode = '\0';
-  int category = -1;
-  if (!choose(run, mode, category)) return PassEnd::input_ended;
   // A full category has no empty row after its 24th sentence: the walk stops there too.
   Order order;
   order.count = category_size(run.lessons, category);
   for (int row = 0; row < order.count; ++row) order.rows[row] = row;
   bool missed_only = false;
   for (;;) {
-    if (run.settings.shuffle) shuffle(order, run.random_state);
+    // A review keeps its order: the most overdue first.
+    if (run.settings.shuffle && category != review_category) shuffle(order, run.random_state);
     PassRecord pass{.mode = mode,
                     .category = category,
                     .missed_only = missed_only,
                     .timed = con.live(),
-                    .recall = run.settings.recall && con.live() && (mode == '1' || mode == '2')};
+                    .recall = recalls(run, mode),
+                    .started = run.settings.clock()};
     Order missed;
-    if (con.live() && order.count > 0) write_grammar_point(con, run.lessons, category);
+    if (con.live() && order.count > 0 && category != review_category) {
+      write_grammar_point(con, run.lessons, category);
+    }
     if (!walk(run, mode, category, order, pass, missed)) return PassEnd::input_ended;
     if (con.live() && any_key_typed(pass)) write_figures(con, pass);
+    if (run.settings.record != nullptr) {
+      const bool whole = !missed_only && category != review_category;
+      run.settings.record->pass_done(con, con.live() && whole && any_key_typed(pass));
+    }
     write_result_line(run);
     log_pass(run, pass);
     const bool offer_missed = con.live() && missed.count > 0;
@@ -290,6 +367,50 @@ PassEnd practice_pass(Run& run) {
   }
 }
 
+// One practice pass: the answers that start it, then the pass and its passes over missed
+// sentences.
+PassEnd practice_pass(Run& run) {
+  char mode = '\0';
+  int category = -1;
+  if (!choose(run, mode, category)) return PassEnd::input_ended;
+  return passes_over(run, mode, category);
+}
+
+// The kinds a review of input mode 0, 1 and 2 can be for: either copying kind, or recall.
+ReviewKinds any_mode(const Run& run) { return review_kinds('2', recalls(run, '2')); }
+
+// One review: the input mode and the ready key, then the sentences due in that mode in the review
+// slot, and the passes over them.
+PassEnd review_pass(Run& run) {
+  Console& con = run.con;
+  static const RecordHistory no_history{};
+  const RecordHistory& history =
+      run.settings.record != nullptr ? run.settings.record->history() : no_history;
+  const int today = practice_day(run.settings.clock());
+  if (due_count(history, any_mode(run), today) == 0) {
+    write_nothing_due(con, history, any_mode(run), today);
+    return PassEnd::done;
+  }
+  char mode = '\0';
+  write_text(con, texts::banner.c_str());
+  write_text(con, texts::mode_prompt.c_str());
+  if (!read_answer(run, Prompt::mode, mode)) return PassEnd::input_ended;
+  write_text(con, texts::ready_prompt.c_str());
+  char key = '\0';
+  if (!read_answer(run, Prompt::ready, key)) return PassEnd::input_ended;
+  while (key == '\0') {
+    if (!read_answer(run, Prompt::ready, key)) return PassEnd::input_ended;
+  }
+  const ReviewKinds kinds = review_kinds(mode, recalls(run, mode));
+  ReviewItem items[max_review_sentences];
+  const int due = select_review(history, kinds, today, items, max_review_sentences);
+  if (run.review.fill(items, due, run.lessons, run.loader) == 0) {
+    write_nothing_due(con, history, kinds, today);
+    return PassEnd::done;
+  }
+  return passes_over(run, mode, review_category);
+}
+
 }  // namespace
 
 int category_index(char key) {
@@ -301,10 +422,10 @@ int category_index(char key) {
 
 MissCounts run_program(Console& con, Lessons& lessons, LessonLoader& loader,
                        const PracticeSettings& settings) {
-  Run run{con, lessons, loader, settings, settings.seed, {}, {}};
+  Run run{con, lessons, loader, settings, settings.seed, {}, {}, {}};
   startup_copy(lessons);
   PassEnd end = PassEnd::again;
-  while (end == PassEnd::again) end = practice_pass(run);
+  while (end == PassEnd::again) end = settings.review ? review_pass(run) : practice_pass(run);
   if (end == PassEnd::input_ended) write_char(con, '\n');
   flush_output(con);
   return run.misses;

@@ -3,13 +3,15 @@
 #include <cstring>
 
 #include "console/error_text.h"
+#include "console/platform.h"
 #include "encoding/cp932.h"
+#include "encoding/shown_name.h"
 
 namespace gt {
 
 namespace {
 
-constexpr auto usage = cp932<3072>(
+constexpr auto usage = cp932<4096>(
     u8"使い方: grammar-typing [オプション]\n"
     u8"キーボードで練習するときは grammar-typing --live で始めてください。\n"
     u8"英文法の例文で、ローマ字と英語のタイピングを練習します。\n"
@@ -23,6 +25,15 @@ constexpr auto usage = cp932<3072>(
     u8"                   キーボードから入力するときだけ使えます\n"
     u8"      --shuffle    文の順番を毎回変えます\n"
     u8"      --log FILE   練習のたびに記録を一行、FILE に追加します（タブ区切り、UTF-8）\n"
+    u8"      --review     間違えた文を、復習の日が来たものから練習します（最大24文。\n"
+    u8"                   --recall と一緒なら、思い出せなかった文）\n"
+    u8"      --progress [FILE...]\n"
+    u8"                   学習記録から、レッスンごとの成績・推移・よくあるミス・復習の予定を\n"
+    u8"                   表示します（FILE を複数並べると、一人一行とクラスの合計）\n"
+    u8"      --record FILE  学習記録を FILE に残します（既定は --live・--recall・--review のとき\n"
+    u8"                   ~/.local/share/grammar-typing/record.tsv、Windows は %APPDATA%）\n"
+    u8"      --no-record  学習記録を残しません\n"
+    u8"      --name NAME  学習記録の名前（共用のパソコンでは一人ずつ別の記録になります）\n"
     u8"  -h, --help       この説明を表示します\n"
     u8"      --version    版を表示します\n"
     u8"\n"
@@ -43,6 +54,17 @@ constexpr auto usage = cp932<3072>(
     u8"                   Esc: the answer); at a terminal only\n"
     u8"      --shuffle    take the sentences in a new random order in each pass\n"
     u8"      --log FILE   append one line per pass to FILE (tab-separated, UTF-8)\n"
+    u8"      --review     practise the missed sentences that are due again (24 at most;\n"
+    u8"                   with --recall, those not recalled)\n"
+    u8"      --progress [FILE...]\n"
+    u8"                   show the record: each lesson's figures, the trend, frequent slips,\n"
+    u8"                   what is due (several FILEs: a line per learner and the class's total)\n"
+    u8"      --record FILE  keep the learner's record in FILE (by default, with --live,\n"
+    u8"                   --recall or --review: ~/.local/share/grammar-typing/record.tsv,\n"
+    u8"                   or %APPDATA%)\n"
+    u8"      --no-record  keep no record\n"
+    u8"      --name NAME  the learner's name in the record (a record of their own on a shared\n"
+    u8"                   account)\n"
     u8"  -h, --help       show this help\n"
     u8"      --version    show the version\n"
     u8"\n"
@@ -57,6 +79,9 @@ constexpr char version[] =
 
 constexpr auto unknown_option = error_text(u8"知らないオプションです (unknown option): ");
 constexpr auto missing_argument = error_text(u8"ファイル名がありません (missing file name): ");
+constexpr auto missing_name = error_text(u8"名前がありません (missing name): ");
+constexpr auto conflicting_options =
+    error_text(u8"一緒には使えないオプションです (options that contradict each other): ");
 constexpr auto unexpected_argument =
     error_text(u8"このオプションは値を取りません (takes no value): ");
 constexpr auto extra_argument = error_text(u8"余分な引数です (unexpected argument): ");
@@ -87,6 +112,12 @@ const char* usage_fault(const Options& options, char (&message)[usage_fault_byte
     case Options::Fault::missing_argument:
       put(missing_argument.c_str());
       break;
+    case Options::Fault::missing_name:
+      put(missing_name.c_str());
+      break;
+    case Options::Fault::conflicting_options:
+      put(conflicting_options.c_str());
+      break;
     case Options::Fault::unexpected_argument:
       put(unexpected_argument.c_str());
       break;
@@ -94,10 +125,13 @@ const char* usage_fault(const Options& options, char (&message)[usage_fault_byte
       put(extra_argument.c_str());
       break;
   }
-  // Room is kept for the line end and the second line.
+  // The argument as the terminal can show it (a byte that is no printable character as \xNN);
+  // room is kept for the line end and the second line.
+  const TextEncoding shown_in = GT_OUTPUT_UTF8 ? TextEncoding::utf8 : TextEncoding::cp932;
+  const TextEncoding given_in = platform::arguments_in_utf8 ? TextEncoding::utf8 : shown_in;
   const std::size_t argument_room = usage_fault_bytes - 256;
-  n += name_for_error(options.argument != nullptr ? options.argument : "", message + n,
-                      argument_room - n);
+  n += shown_name(options.argument != nullptr ? options.argument : "", given_in, shown_in,
+                  message + n, argument_room - n);
   put("\n");
   put(see_help.c_str());
   message[n] = '\0';

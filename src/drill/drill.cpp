@@ -133,12 +133,38 @@ NextKey next_key(Console& con, Target& target, Keystroke& key) {
   return NextKey::key;
 }
 
+// The last two characters a row took, blanks not counted: where a slip came, for the record.
+struct LastTaken {
+  char text[3] = {};
+  void add(char c) {
+    if (is_blank(static_cast<unsigned char>(c))) return;
+    if (text[1] != '\0') {
+      text[0] = text[1];
+      text[1] = c;
+    } else if (text[0] != '\0') {
+      text[1] = c;
+    } else {
+      text[0] = c;
+    }
+  }
+};
+
+void keep_slip(RowResult& result, char expected, const Keystroke& typed, const LastTaken& before) {
+  if (result.slips_kept >= RowResult::max_slips_kept) return;
+  Slip& slip = result.slips[result.slips_kept++];
+  slip.expected = expected;
+  slip.typed = typed;
+  std::memcpy(slip.before, before.text, sizeof slip.before);
+}
+
 // A row typed a line at a time: the console's own line editing shows what is typed.
 bool drill_lines(Console& con, const char* row, Target& target, int& counter, PassKeys& pass,
                  RowResult& result) {
   write_text(con, row);
   write_char(con, '\n');
   bool hinted = false;
+  bool in_slip = false;  // the characters since the last one taken were wrong: one slip kept
+  LastTaken taken;
   while (!target.complete()) {
     Keystroke key;
     const NextKey next = next_key(con, target, key);
@@ -147,7 +173,11 @@ bool drill_lines(Console& con, const char* row, Target& target, int& counter, Pa
     if (is_blank_key(key)) continue;
     if (key.kind == KeyKind::single && target.feed(key.bytes[0])) {
       count_key(pass, result);
+      taken.add(key.bytes[0]);
+      in_slip = false;
     } else {
+      if (!in_slip) keep_slip(result, expected(target.rest()), key, taken);
+      in_slip = true;
       report_miss(con, key, target.rest(), hinted);
       count_miss(counter, result);
     }
@@ -382,12 +412,6 @@ void time_key(KeyInput& keys, PassKeys& pass, RowResult& result) {
   pass.last_key_ms = now;
 }
 
-void keep_slip(RowResult& result, char expected, const Keystroke& typed) {
-  if (result.slips_kept < RowResult::max_slips_kept) {
-    result.slips[result.slips_kept++] = {expected, typed};
-  }
-}
-
 // Whether a key is an n or ' that goes on with the single n that ended the row before, rather
 // than the first key of this row.
 bool goes_on_with_row_before(const Keystroke& key, const char* going_on, const char* row) {
@@ -413,6 +437,7 @@ bool drill_live(Console& con, const char* row, Target& target, bool romaji, int&
   bool first_key = true;
   bool in_slip = false;  // the keys since the last key taken were wrong: one miss, counted
   bool hinted = false;
+  LastTaken taken;
   while (!target.complete()) {
     if (!wait_for_key_or_continue(con)) {
       shown.draw_again(pass.sentence);
@@ -459,6 +484,7 @@ bool drill_live(Console& con, const char* row, Target& target, bool romaji, int&
     if (key.kind == KeyKind::single && target.feed(key.bytes[0])) {
       in_slip = false;
       count_key(pass, result);
+      taken.add(key.bytes[0]);
       if (romaji) target.complete_last_unit(pass.going_on);
       shown.taken(key.bytes[0]);
       continue;
@@ -466,7 +492,7 @@ bool drill_live(Console& con, const char* row, Target& target, bool romaji, int&
     if (!in_slip) {
       in_slip = true;
       count_miss(counter, result);
-      keep_slip(result, expected(target.rest()), key);
+      keep_slip(result, expected(target.rest()), key, taken);
       if (recall != nullptr && !recall->given_up()) {
         if (result.misses >= recall_slips_for_the_rest) {
           recall->give_up();
@@ -505,7 +531,7 @@ bool recall_row(Console& con, const char* row, int& counter, PassKeys& pass, Row
 }
 
 bool drill_sentence(Console& con, const Lessons& lessons, char mode, int category, int row,
-                    MissCounts& misses, PassKeys& pass, SentenceResult& result, Practice practice) {
+                    MissCounts& misses, PassKeys& pass, SentenceResult& result, bool recall) {
   const bool romaji = mode == '0' || mode == '2';
   const bool english = mode == '1' || mode == '2';
   if (romaji &&
@@ -513,11 +539,10 @@ bool drill_sentence(Console& con, const Lessons& lessons, char mode, int categor
     return false;
   }
   const char* english_row = lessons.english[category][row];
-  if (english && practice == Practice::recall &&
-      !recall_row(con, english_row, misses.english, pass, result.english)) {
+  if (english && recall && !recall_row(con, english_row, misses.english, pass, result.english)) {
     return false;
   }
-  if (english && practice == Practice::copy &&
+  if (english && !recall &&
       !drill_row(con, english_row, false, misses.english, pass, result.english)) {
     return false;
   }

@@ -22,6 +22,8 @@ void add_miss(int& counter);
 struct Slip {
   char expected;
   Keystroke typed;
+  char before[3];  // the last two characters taken before it in its row, blanks not counted; ""
+                   // at the row's start
 };
 
 // What one row came to.
@@ -31,7 +33,8 @@ struct RowResult {
   int keys = 0;                // characters taken; blanks are not counted
   long long first_ms = -1;     // live practice: when the first key checked came (taken or missed)
   long long last_ms = -1;      // and the last
-  Slip slips[max_slips_kept];  // live practice: the first slips, in order
+  Slip slips[max_slips_kept];  // the first slips, in order: live, the first key of each run of
+                               // wrong keys; a line at a time, likewise, though each is counted
   int slips_kept = 0;
   int words_given = 0;    // recall: the row's words shown before they were typed (hints, rest)
   bool given_up = false;  // recall: the whole rest of the row was shown
@@ -109,16 +112,13 @@ bool recall_row(Console& con, const char* row, int& counter, PassKeys& pass, Row
 // The slip that shows the whole rest of a row typed from memory.
 inline constexpr int recall_slips_for_the_rest = 3;
 
-// Copying the rows shown, or recalling the English row (recall_row).
-enum class Practice { copy, recall };
-
 // Drills the sentence in `row` of `category` for an input mode: '0' the romaji row (misses counted
 // in misses.romaji), '1' the English row (misses.english), '2' the romaji row and then the
-// English row; for Practice::recall the English row is recalled (recall_row). Any other mode
+// English row; with `recall` the English row is recalled (recall_row). Any other mode
 // drills nothing. Live, where the row is drawn in place, an empty line
 // follows the sentence. Gives false when standard input ends.
 bool drill_sentence(Console& con, const Lessons& lessons, char mode, int category, int row,
                     MissCounts& misses, PassKeys& pass, SentenceResult& result,
-                    Practice practice = Practice::copy);
+                    bool recall = false);
 
 }  // namespace gt
