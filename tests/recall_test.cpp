@@ -10,6 +10,9 @@
 #include "corpus/catalogue.h"
 #include "dialogue/practice.h"
 #include "drill/drill.h"
+#include "record/progress.h"
+#include "record/record.h"
+#include "record/record_line.h"
 #include "test_support.h"
 
 namespace gt {
@@ -388,6 +391,105 @@ TEST(RecallPass, ModeZeroIsLivePractice) {
   EXPECT_EQ(out.find(test::sjis(u8"想起")), std::string::npos);
   EXPECT_EQ(out.find(test::sjis(u8"英文を思い出して")), std::string::npos);
   EXPECT_NE(out.find(test::sjis(u8"正確さ 100.0%")), std::string::npos);
+}
+
+// ---- The record -----------------------------------------------------------------------------
+
+// The clock the program reads, set by the test.
+platform::LocalTime record_now{2026, 12, 10, 20, 0, 0, 540};
+platform::LocalTime record_clock() { return record_now; }
+
+// Live practice on scripted keys, a key a second, with the record in `path`; its history is
+// given in `history` when asked for.
+std::string practise_with_record(const std::string& path, const std::string& keys, bool recall,
+                                 bool review, RecordHistory* history = nullptr) {
+  auto record = std::make_unique<Record>();
+  EXPECT_EQ(record->open(path.c_str(), "hanako", ConsoleEncoding::utf8), Record::Open::kept);
+  PracticeSettings settings;
+  settings.record = record.get();
+  settings.recall = recall;
+  settings.review = review;
+  settings.clock = record_clock;
+  test::LiveConsole live(test::presses(keys));
+  auto lessons = std::make_unique<Lessons>();
+  auto loader = std::make_unique<LessonLoader>();
+  run_program(live.con, *lessons, *loader, settings);
+  EXPECT_FALSE(record->failed());
+  if (history != nullptr) *history = record->history();
+  return live.output();
+}
+
+// The record keeps recall apart: a recall pass's lines are recall, with the words given as its
+// hints, a copying pass's copy; --progress shows recall on a row of its own with how much was
+// recalled, and what is due in recall; --review --recall brings back the sentences due in recall
+// (not recalled cleanly), --review those due in copying (missed), each in its own practice.
+TEST(RecallRecord, KeptApartFromCopying) {
+  test::TempDir dir;
+  const std::string path = dir.path() + "/record.tsv";
+  const auto& sentences = catalogue[11].sentences;
+  auto english = [&](int k) {
+    return std::string(reinterpret_cast<const char*>(sentences[k].english));
+  };
+  auto japanese = [&](int k) { return test::sjis(sentences[k].japanese); };
+  // Day 10: recalled, Tab at "book" in the second; then copied, a miss in the third.
+  record_now = {2026, 12, 10, 20, 0, 0, 540};
+  practise_with_record(
+      path,
+      "1b\n" + english(0) + "He wrote a \t" + english(1).substr(11) + english(2) + english(3) + "n",
+      true, false);
+  RecordHistory history;
+  practise_with_record(path, "1b\n" + english(0) + english(1) + "#" + english(2) + english(3) + "n",
+                       false, false, &history);
+  std::vector<std::string> lines;
+  const std::string all = test::read_whole(path);
+  for (std::size_t at = 0, end; (end = all.find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(all.substr(at, end - at));
+  }
+  ASSERT_EQ(lines.size(), 9u) << all;
+  for (int k = 0; k < 8; ++k) {
+    std::string line = lines[1 + k];
+    RecordEntry entry;
+    ASSERT_TRUE(parse_record_line(line.data(), line.size(), entry)) << lines[1 + k];
+    EXPECT_EQ(entry.practice, k < 4 ? Practice::recall : Practice::copy) << k;
+    EXPECT_EQ(entry.hints, k < 4 ? (k == 1 ? 1 : 0) : -1) << k;
+    EXPECT_EQ(entry.english_misses, k == 6 ? 1 : 0) << k;
+  }
+  // --progress: b copied in English and b recalled, on rows of their own; 3 of 4 recalled.
+  test::FakeConsole report("");
+  write_progress(report.con, history, practice_day(record_now) + 1);
+  const std::string shown = report.output();
+  EXPECT_NE(shown.find(test::sjis(u8"目的文(b)          英語        1     4")), std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find(test::sjis(u8"目的文(b)          想起        1     4")), std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find(test::sjis(u8"  75%\n")), std::string::npos) << shown;
+  EXPECT_NE(shown.find(test::sjis(u8"復習：今日 2文（ローマ字 0・英語 1・想起 1）")),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find(test::sjis(u8"想起の復習は grammar-typing --review --recall です。")),
+            std::string::npos);
+  // Day 11: --review --recall takes the second sentence, from memory; --review the third.
+  record_now = {2026, 12, 11, 20, 0, 0, 540};
+  const std::string recalled = practise_with_record(path, "1\n" + english(1) + "n", true, true);
+  EXPECT_NE(recalled.find(japanese(1)), std::string::npos) << recalled;
+  EXPECT_EQ(recalled.find(japanese(2)), std::string::npos) << recalled;
+  EXPECT_NE(recalled.find(test::sjis(u8"想起 1/1文　ヒント 0語　ミス 0")), std::string::npos)
+      << recalled;
+  EXPECT_EQ(recalled.find(english(1)), recalled.find(japanese(1)) + japanese(1).size() + 1)
+      << "the row not shown before it is typed: its first line the keys' echo";
+  const std::string copied = practise_with_record(path, "1\n" + english(2) + "n", false, true);
+  EXPECT_NE(copied.find(japanese(2)), std::string::npos) << copied;
+  EXPECT_EQ(copied.find(japanese(1)), std::string::npos) << copied;
+  EXPECT_EQ(copied.find(test::sjis(u8"想起")), std::string::npos) << copied;
+  const std::string after = test::read_whole(path);
+  EXPECT_NE(after.find("\treview\trecall\tlive\tb\t2\t"), std::string::npos) << after;
+  EXPECT_NE(after.find("\treview\tcopy\tlive\tb\t3\t"), std::string::npos) << after;
+  // Both clean now: nothing is due in recall the day after.
+  record_now = {2026, 12, 12, 20, 0, 0, 540};
+  const std::string nothing = practise_with_record(path, "", true, true);
+  EXPECT_EQ(nothing.find(japanese(1)), std::string::npos) << nothing;
+  EXPECT_NE(nothing.find(test::sjis(u8"今日、復習する文はありません。")), std::string::npos)
+      << nothing;
 }
 
 }  // namespace

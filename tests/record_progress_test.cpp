@@ -217,7 +217,8 @@ const std::u8string hanako_report =
     u8"  ・ts の後の u が抜けています。「つ」は tsu か tu です。\n"
     u8"\n"
     u8"復習：今日 2文（ローマ字 1・英語 0・想起 1）　次は 2026-12-19 に 1文\n"
-    u8"grammar-typing --review で復習できます。\n";
+    u8"grammar-typing --review で復習できます。\n"
+    u8"想起の復習は grammar-typing --review --recall です。\n";
 
 std::string progress_of(const std::string& record, int today) {
   test::TempDir dir;
@@ -256,8 +257,10 @@ TEST(RecordProgress, WithinEightyColumns) {
 
 TEST(RecordProgress, NothingYet) {
   const std::string got = progress_of(record_of("taro", {}), day_number(2026, 12, 15));
-  EXPECT_EQ(got, sjis(u8"学習記録：taro（2026-12-15 現在）\n"
-                      u8"まだ記録がありません。--live や --review で練習すると記録が残ります。\n"));
+  EXPECT_EQ(
+      got,
+      sjis(u8"学習記録：taro（2026-12-15 現在）\n"
+           u8"まだ記録がありません。--live、--recall、--review で練習すると記録が残ります。\n"));
 }
 
 // A class: one line per learner, with the name in their header, then the totals; a file that

@@ -384,6 +384,9 @@ void write_due(Console& con, const RecordHistory& history, int today) {
   }
   line.write(con);
   if (due > 0) write_text(con, rt::review_hint.c_str());
+  if (due_count(history, one_kind(ScheduleKind::recall), today) > 0) {
+    write_text(con, rt::review_recall_hint.c_str());
+  }
 }
 
 // ---- A class

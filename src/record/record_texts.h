@@ -18,7 +18,7 @@ inline constexpr auto days_unit = cp932(u8"日");
 inline constexpr auto sentences_label = cp932(u8"　入力した文 ");
 inline constexpr auto sentences_unit = cp932(u8"文");
 inline constexpr auto nothing_yet =
-    cp932(u8"まだ記録がありません。--live や --review で練習すると記録が残ります。\n");
+    cp932(u8"まだ記録がありません。--live、--recall、--review で練習すると記録が残ります。\n");
 
 inline constexpr auto lesson_column = cp932(u8"分野・レッスン");
 inline constexpr auto mode_column = cp932(u8"入力");
@@ -72,6 +72,8 @@ inline constexpr auto next_due = cp932(u8"　次は ");
 inline constexpr auto next_due_count = cp932(u8" に ");
 inline constexpr auto nothing_scheduled = cp932(u8"復習：待っている文はありません。\n");
 inline constexpr auto review_hint = cp932(u8"grammar-typing --review で復習できます。\n");
+inline constexpr auto review_recall_hint =
+    cp932(u8"想起の復習は grammar-typing --review --recall です。\n");
 
 // ----------------------------------------------------------------------------------------------
 // --progress, several learners
