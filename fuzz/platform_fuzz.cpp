@@ -18,7 +18,6 @@ void start() {}
 void finish() {}
 
 const char* const* arguments(int&, char** argv) { return argv; }
-const bool arguments_in_utf8 = false;
 
 long read(int fd, char* buffer, std::size_t n) {
   for (;;) {

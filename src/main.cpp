@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   }
   gt::PracticeSettings settings;
   if (options.log != nullptr) {
-    if (!log.open(options.log, gt::log_header, console.console().encoding())) {
+    if (!log.open(options.log, gt::log_header)) {
       gt::platform::finish();
       return 2;
     }

@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -309,6 +311,39 @@ TEST(Write, OutputRefusedBeforeAWaitEndsTheReading) {
   EXPECT_FALSE(read_key(con, key));
   EXPECT_TRUE(con.output_broken());
   EXPECT_EQ(in.reads, 0) << "the learner was waited for though nobody sees the prompt";
+}
+
+// A name from the command line on standard error: its printable characters in the console's own
+// encoding, every other byte as \xNN, never part of what is shown. The arguments are the
+// terminal's own encoding, or UTF-8 on Windows, shown in code page 932.
+TEST(Names, FromTheCommandLineForStandardError) {
+  struct Case {
+    const char* name;
+    std::string given;
+    std::string shown;
+  };
+  std::vector<Case> cases;
+  if (platform::arguments_in_utf8 && build_console_encoding == ConsoleEncoding::cp932) {
+    cases = {{"Japanese, and é that code page 932 cannot hold",
+              "\xE8\xA8\x98\xE9\x8C\xB2 Jos\xC3\xA9", test::sjis(u8"記録 Jos〓")},
+             {"controls, C1, bytes of no character", "a\x1b[2J\xC2\x9B\xFF\xE3\x81",
+              "a\\x1B[2J\\xC2\\x9B\\xFF\\xE3\\x81"}};
+  } else if (build_console_encoding == ConsoleEncoding::utf8) {
+    cases = {{"Japanese", "\xE8\xA8\x98\xE9\x8C\xB2.tsv", "\xE8\xA8\x98\xE9\x8C\xB2.tsv"},
+             {"controls, C1, bytes of no character", "a\x1b[2J\xC2\x9B\xFF\xE3\x81",
+              "a\\x1B[2J\\xC2\\x9B\\xFF\\xE3\\x81"}};
+  } else {
+    cases = {
+        {"Japanese", "\x8B\x4C\x98\x5E\xB1.tsv", "\x8B\x4C\x98\x5E\xB1.tsv"},
+        {"controls, bytes of no character", "\x80\xA0\xFD\x1b\x82", "\\x80\\xA0\\xFD\\x1B\\x82"}};
+  }
+  for (const Case& c : cases) {
+    char out[64];
+    EXPECT_EQ(std::string(out, name_for_error(c.given.c_str(), out, sizeof out)), c.shown)
+        << c.name;
+  }
+  char small[5];
+  EXPECT_EQ(name_for_error("ab\x01", small, sizeof small), 2u) << "\\x01 would not fit whole";
 }
 
 // Every byte read_byte gives for a file, and that the end marker then stays.

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "encoding/shown_name.h"
-
 #include "test_support.h"
 
 namespace gt {
@@ -138,39 +136,6 @@ TEST(Cp932, ToUtf16) {
   char16_t small[3];
   EXPECT_FALSE(cp932_to_utf16("abc", small, 3)) << "no room for the NUL";
   EXPECT_TRUE(cp932_to_utf16("ab", small, 3));
-}
-
-// A name as a terminal shows it: printable characters of its encoding as themselves in the
-// terminal's, every other byte as \xNN; never more than the room given, nor half of what is shown.
-TEST(ShownName, PrintableCharactersAsThemselvesOtherBytesEscaped) {
-  using enum TextEncoding;
-  struct Case {
-    const char* name;
-    std::string text;
-    TextEncoding from;
-    TextEncoding to;
-    std::string shown;
-  } cases[] = {
-      {"UTF-8", "log \xE8\xA8\x98\xE9\x8C\xB2.tsv", utf8, utf8, "log \xE8\xA8\x98\xE9\x8C\xB2.tsv"},
-      {"UTF-8 controls, C1 and bytes of no character", "a\x1b[2J\xC2\x9B\xFF\xE3\x81", utf8, utf8,
-       "a\\x1B[2J\\xC2\\x9B\\xFF\\xE3\\x81"},
-      {"UTF-8 on a code page 932 terminal (Windows arguments)", "\xE8\xA8\x98 Jos\xC3\xA9\x07",
-       utf8, cp932, test::sjis(u8"記 Jos〓") + "\\x07"},
-      {"code page 932", "\x8B\x4C\x98\x5E\xB1", cp932, cp932, "\x8B\x4C\x98\x5E\xB1"},
-      {"code page 932 bytes of no character", "\x80\xA0\xFD\x85\x40\x82", cp932, cp932,
-       "\\x80\\xA0\\xFD\\x85@\\x82"},
-      {"code page 932 on a UTF-8 terminal", "\x8B\x4C\x1b", cp932, utf8, "\xE8\xA8\x98\\x1B"},
-  };
-  for (const Case& c : cases) {
-    char out[64];
-    const std::size_t n = shown_name(c.text.c_str(), c.from, c.to, out, sizeof out);
-    EXPECT_EQ(std::string(out, n), c.shown) << c.name;
-    EXPECT_EQ(out[n], '\0') << c.name;
-  }
-  char small[6];
-  EXPECT_EQ(shown_name("ab\x01\xE8\xA8\x98", utf8, utf8, small, sizeof small), 2u)
-      << "a \\x01 would not fit whole";
-  EXPECT_STREQ(small, "ab");
 }
 
 TEST(Cp932, CompileTimeTexts) {

@@ -26,12 +26,7 @@
 namespace gt {
 namespace {
 
-// What begins a file the program makes: a byte-order mark on Windows, as spreadsheets there ask.
-#ifdef _WIN32
-const std::string mark = "\xEF\xBB\xBF";
-#else
-const std::string mark;
-#endif
+using test::kept_file_mark;
 
 const char header[] = "date\tvalue\n";
 
@@ -140,8 +135,8 @@ TEST(Journal, OpeningMendsTheFile) {
     std::string before;
     std::string after;  // after one line is appended
   } cases[] = {
-      {"no file", false, "", mark + "date\tvalue\n1\ta\n"},
-      {"an empty file", true, "", mark + "date\tvalue\n1\ta\n"},
+      {"no file", false, "", kept_file_mark + "date\tvalue\n1\ta\n"},
+      {"an empty file", true, "", kept_file_mark + "date\tvalue\n1\ta\n"},
       {"a byte-order mark alone", true, bom, bom + "date\tvalue\n1\ta\n"},
       {"a sound file", true, "date\tvalue\n0\tz\n", "date\tvalue\n0\tz\n1\ta\n"},
       {"a last line without its line end", true, "date\tvalue\n0\tz", "date\tvalue\n0\tz\n1\ta\n"},
@@ -153,7 +148,7 @@ TEST(Journal, OpeningMendsTheFile) {
     if (c.exists) dir.write("journal.tsv", c.before);
     {
       Journal journal;
-      ASSERT_TRUE(journal.open(path.c_str(), header, build_console_encoding)) << c.name;
+      ASSERT_TRUE(journal.open(path.c_str(), header)) << c.name;
       journal.append("1\ta\n", 4);
       EXPECT_FALSE(journal.failed()) << c.name;
     }
@@ -264,8 +259,8 @@ TEST(Journal, ProgramsLoggingAtOnceLoseNothing) {
         dir.path() + "/\xE8\xA8\x98\xE9\x8C\xB2" + std::to_string(programs) + ".tsv";  // 記録
     EXPECT_EQ(run_together(programs, log, in), std::vector<int>(programs, 0)) << programs;
     const std::string bytes = read_named_in_utf8(log);
-    EXPECT_TRUE(bytes.starts_with(mark + log_header)) << programs;
-    EXPECT_EQ(bytes.find("date\t", mark.size() + 1), std::string::npos)
+    EXPECT_TRUE(bytes.starts_with(kept_file_mark + log_header)) << programs;
+    EXPECT_EQ(bytes.find("date\t", kept_file_mark.size() + 1), std::string::npos)
         << programs << ": a second header";
     JournalReader reader("date\t", log_line);
     ASSERT_TRUE(reader.open(log.c_str()));
@@ -297,7 +292,7 @@ TEST(Journal, WritersStartingANewFileAtOnceWriteOneHeader) {
         char go = 0;
         if (read(start[0], &go, 1) != 0) _exit(2);  // every writer wakes when the pipe closes
         Journal journal;
-        if (!journal.open(path.c_str(), header, build_console_encoding)) _exit(3);
+        if (!journal.open(path.c_str(), header)) _exit(3);
         for (int k = 0; k < lines_each; ++k) {
           const std::string line = std::to_string(w) + "\t" + std::to_string(k) + "\n";
           journal.append(line.data(), line.size());
@@ -331,7 +326,7 @@ TEST(Journal, ALineTornOffIsNeverGluedToTheNext) {
   if (child == 0) {
     signal(SIGXFSZ, SIG_IGN);  // as platform::start() has it
     Journal journal;
-    if (!journal.open(path.c_str(), header, build_console_encoding)) _exit(3);
+    if (!journal.open(path.c_str(), header)) _exit(3);
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
     const rlimit found = limit;

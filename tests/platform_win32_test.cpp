@@ -452,27 +452,28 @@ TEST(PlatformWin32, TheRedirectedStreamsFilesAreRefused) {
   }
 }
 
-// The log is appended to, never written over: by one program after another, and by two at once.
+// The log is appended to, never written over: by one program after another, and by two at once,
+// through handles that append only; a fresh one starts with a byte-order mark and its header.
 TEST(PlatformWin32, TheLogIsAppendedTo) {
   test::TempDir dir;
   const std::string path = dir.write("log.tsv", "header\n");
-  bool empty = true;
-  const int first = platform::open_for_appending(path.c_str(), empty);
+  bool written = false;
+  const int first = platform::open_journal(path.c_str(), "header\n", 7, written);
   ASSERT_GE(first, 0);
-  EXPECT_FALSE(empty);
-  const int second = platform::open_for_appending(path.c_str(), empty);
+  EXPECT_TRUE(written);
+  const int second = platform::open_journal(path.c_str(), "header\n", 7, written);
   ASSERT_GE(second, 0);
-  EXPECT_TRUE(platform::write(first, "1\n", 2));
-  EXPECT_TRUE(platform::write(second, "2\n", 2));
-  EXPECT_TRUE(platform::write(first, "3\n", 2));
+  EXPECT_EQ(platform::append_whole(first, "1\n", 2), 2);
+  EXPECT_EQ(platform::append_whole(second, "2\n", 2), 2);
+  EXPECT_EQ(platform::append_whole(first, "3\n", 2), 2);
   platform::close(first);
   platform::close(second);
   EXPECT_EQ(test::read_whole(path), "header\n1\n2\n3\n");
   const std::string fresh = dir.path() + "\\fresh.tsv";
-  const int created = platform::open_for_appending(fresh.c_str(), empty);
+  const int created = platform::open_journal(fresh.c_str(), "header\n", 7, written);
   ASSERT_GE(created, 0);
-  EXPECT_TRUE(empty);
   platform::close(created);
+  EXPECT_EQ(test::read_whole(fresh), "\xEF\xBB\xBFheader\n");
 }
 
 }  // namespace

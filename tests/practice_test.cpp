@@ -447,13 +447,6 @@ TEST(Practice, ShuffledPasses) {
   }
 }
 
-// What begins a log the program makes: a byte-order mark on Windows, as spreadsheets there ask.
-#ifdef _WIN32
-const std::string log_mark = "\xEF\xBB\xBF";
-#else
-const std::string log_mark;
-#endif
-
 // The log: a header, then one line a pass, whole and missed, with that pass's own figures: the
 // seconds in tenths, the speed from the milliseconds; a lesson file's name as typed, a tab in it
 // (where a name may hold one) a blank.
@@ -484,7 +477,7 @@ TEST(PracticeLog, OneLineAPass) {
     auto loader = std::make_unique<LessonLoader>();
     loader->library = {[] { return false; }, nullptr};
     Journal log;
-    ASSERT_TRUE(log.open(path.c_str(), log_header, ConsoleEncoding::utf8));
+    ASSERT_TRUE(log.open(path.c_str(), log_header));
     PracticeSettings settings;
     settings.log = &log;
     settings.clock = [] { return platform::LocalTime{2026, 12, 3, 9, 5, 7, 540}; };
@@ -496,7 +489,7 @@ TEST(PracticeLog, OneLineAPass) {
   // 77 keys, 950 ms apart: 72.2 seconds, round(76 × 60,000 / 72,200) = 63 a minute.
   ASSERT_EQ(lesson_rows.size(), 77u);
   EXPECT_EQ(test::read_whole(path),
-            log_mark + log_header +
+            test::kept_file_mark + log_header +
                 "2026-12-03T09:05:07+09:00\t0\tb\twhole\t4\t1\t0\t206\t206.0\t60\t99.5\n"
                 "2026-12-03T09:05:07+09:00\t0\tb\tmissed\t1\t0\t0\t54\t53.0\t60\t100.0\n"
                 "2026-12-03T09:05:07+09:00\t0\ti " +
@@ -517,7 +510,7 @@ TEST(PracticeLog, LibraryLessonByItsName) {
   {
     test::FakeConsole fake("3\ni\nx\n1\nn\n");
     Journal log;
-    ASSERT_TRUE(log.open(path.c_str(), log_header, ConsoleEncoding::utf8));
+    ASSERT_TRUE(log.open(path.c_str(), log_header));
     PracticeSettings settings;
     settings.log = &log;
     settings.clock = [] { return platform::LocalTime{2026, 12, 3, 9, 5, 7, 540}; };
@@ -528,9 +521,33 @@ TEST(PracticeLog, LibraryLessonByItsName) {
   auto parsed = std::make_unique<Lessons>();
   const int first_lesson_rows =
       parse_lesson(first_lesson.data(), first_lesson.size(), *parsed).rows;
-  EXPECT_EQ(test::read_whole(path), log_mark + log_header + "2026-12-03T09:05:07+09:00\t3\ti " +
+  EXPECT_EQ(test::read_whole(path), test::kept_file_mark + log_header +
+                                        "2026-12-03T09:05:07+09:00\t3\ti " +
                                         library_lessons[0].name + "\twhole\t" +
                                         std::to_string(first_lesson_rows) + "\t0\t0\t0\t\t\t\n");
+}
+
+// A pass typed a line at a time is not timed: its log line has its keys (the blanks skipped) and
+// accuracy, and no seconds or speed.
+TEST(PracticeLog, ALineAtATimeHasNoTimes) {
+  test::TempDir dir;
+  const std::string lesson = one_sentence_lesson(dir);
+  const std::string path = dir.path() + "/log.tsv";
+  {
+    test::FakeConsole fake("2ix" + lesson + "\nk#areHe is.\nn\n");
+    auto lessons = std::make_unique<Lessons>();
+    auto loader = std::make_unique<LessonLoader>();
+    loader->library = {[] { return false; }, nullptr};
+    Journal log;
+    ASSERT_TRUE(log.open(path.c_str(), log_header));
+    PracticeSettings settings;
+    settings.log = &log;
+    settings.clock = [] { return platform::LocalTime{2026, 1, 5, 7, 8, 9, -300}; };
+    run_program(fake.con, *lessons, *loader, settings);
+  }
+  EXPECT_EQ(test::read_whole(path), test::kept_file_mark + log_header +
+                                        "2026-01-05T07:08:09-05:00\t2\ti " + lesson +
+                                        "\twhole\t1\t1\t0\t9\t\t\t90.0\n");
 }
 
 }  // namespace

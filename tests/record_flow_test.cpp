@@ -20,12 +20,7 @@ namespace {
 
 using test::sjis;
 
-// What begins a file the program makes: a byte-order mark on Windows, as spreadsheets there ask.
-#ifdef _WIN32
-const std::string mark = "\xEF\xBB\xBF";
-#else
-const std::string mark;
-#endif
+const std::string& mark = test::kept_file_mark;
 
 const std::string header =
     "date\tpass_start\tpass\tpractice\tkeys_read\tsource\trow\tjapanese\tfingerprint\tmode\t"

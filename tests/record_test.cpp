@@ -20,12 +20,7 @@ namespace {
 
 using test::sjis;
 
-// What begins a file the program makes: a byte-order mark on Windows, as spreadsheets there ask.
-#ifdef _WIN32
-const std::string mark = "\xEF\xBB\xBF";
-#else
-const std::string mark;
-#endif
+const std::string& mark = test::kept_file_mark;
 
 // FNV-1a 64 written out here, apart from the program's, over the UTF-8 text it names.
 std::string fnv1a(const std::string& text) {

@@ -45,6 +45,13 @@ class TestDataHome {
   std::filesystem::path path_;
 };
 inline const TestDataHome data_home;
+// What a file the program keeps (a log) starts with: a byte-order mark on Windows, where
+// spreadsheets read UTF-8 without one as code page 932; nothing elsewhere.
+#ifdef _WIN32
+inline const std::string kept_file_mark = "\xEF\xBB\xBF";
+#else
+inline const std::string kept_file_mark;
+#endif
 
 // The code page 932 form of a UTF-8 text, for expected output.
 inline std::string sjis(const std::u8string& utf8) {

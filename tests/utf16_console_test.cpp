@@ -154,5 +154,38 @@ TEST(Utf16Console, MoreStandInsThanCodes) {
   EXPECT_FALSE(typed.to_utf16(stand_in(stand_in_count - 1).c_str(), utf16, 8));
 }
 
+// Names between UTF-16 and UTF-8 (Windows' command line, the names of the files the program
+// keeps): every character both ways, a surrogate alone as U+FFFD, and never more than the room.
+TEST(Utf16Console, NamesBetweenUtf16AndUtf8) {
+  struct Case {
+    const char* name;
+    std::u16string utf16;
+    std::string utf8;
+  } cases[] = {
+      {"ASCII", u"--log", "--log"},
+      {"Japanese, é and a character past U+FFFF", u"記録 José 𠮷.tsv",
+       "\xE8\xA8\x98\xE9\x8C\xB2 Jos\xC3\xA9 \xF0\xA0\xAE\xB7.tsv"},
+      {"empty", u"", ""},
+  };
+  for (const Case& c : cases) {
+    char utf8[64];
+    ASSERT_TRUE(utf16_to_utf8(c.utf16.data(), c.utf16.size(), utf8, sizeof utf8)) << c.name;
+    EXPECT_EQ(std::string(utf8), c.utf8) << c.name;
+    char16_t utf16[32];
+    ASSERT_TRUE(utf8_to_utf16(c.utf8.c_str(), utf16, 32)) << c.name;
+    EXPECT_EQ(std::u16string(utf16), c.utf16) << c.name;
+  }
+  const std::u16string lone = {u'a', 0xD800, u'b', 0xDC00};
+  char utf8[16];
+  ASSERT_TRUE(utf16_to_utf8(lone.data(), lone.size(), utf8, sizeof utf8));
+  EXPECT_EQ(std::string(utf8),
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD");
+  EXPECT_FALSE(utf16_to_utf8(u"abc", 3, utf8, 3)) << "no room for the NUL";
+  char16_t utf16[4];
+  EXPECT_FALSE(utf8_to_utf16("a\xFF", utf16, 4)) << "no UTF-8";
+  EXPECT_FALSE(utf8_to_utf16("\xF0\xA0\xAE\xB7", utf16, 2)) << "a surrogate pair and its NUL";
+}
+
 }  // namespace
 }  // namespace gt

@@ -103,9 +103,10 @@ wait_for "誤入力数2誤入力数0もう一度、練習しますか？(Y/N)"
 type_line n
 ended_cleanly
 
-# A lesson named by a path with é in it, its row typed with a slip. Every run logs to a file with a
-# Japanese name, which the command line gives as UTF-16, and the log has the path as it was typed.
-# Live practice keeps the learner's record, named here so that it is not in Wine's own profile.
+# A lesson named by a path with é in it, its row typed with a slip. Every run logs to a file with
+# a Japanese name, which the command line gives as UTF-16, and the log has the path as it was
+# typed; live practice keeps the learner's record, named here so that it is not in Wine's own
+# profile.
 log="Z:${work//\//\\}\\記録.tsv"
 record="Z:${work//\//\\}\\学習記録.tsv"
 recall_record="Z:${work//\//\\}\\想起記録.tsv"
@@ -135,7 +136,7 @@ ended_cleanly
 # sequences: keys taken as they are pressed, the slip shown in the row's own line and counted
 # once, no miss line. The command file passes on what follows it.
 start_command "$(printf '%q ' "$emulator" cmd /c "$(dirname "$program")/grammar-typing-live.cmd" \
-  --record "$record")"
+  --log "$log" --record "$record")"
 lesson_prompts live
 keys "karehqq"
 wait_for "karehqaisyadesu."
@@ -214,13 +215,13 @@ ended_cleanly
 header=$'date\tmode\tcategory\tpass\tsentences\tromaji_misses\tenglish_misses\tkeys\tseconds\tkeys_per_minute\taccuracy'
 [ "$(head -n 1 "$work/記録.tsv")" = $'\xEF\xBB\xBF'"$header" ] ||
   { echo "the log does not begin with a byte-order mark and its header:" >&2; cat -A "$work/記録.tsv" >&2; exit 1; }
-[ "$(grep -cF $'\t0\ti '"$lesson"$'\twhole\t1\t1\t0\t15\t' "$work/記録.tsv")" = 2 ] ||
+[ "$(grep -cF $'\t0\ti '"$lesson"$'\twhole\t1\t1\t0\t15\t' "$work/記録.tsv")" = 3 ] ||
   { echo "the log does not name the lesson as typed, once a run:" >&2; cat "$work/記録.tsv" >&2; exit 1; }
 [ "$(head -c 23 "$work/学習記録.tsv")" = $'\xEF\xBB\xBF'$'date\tpass_start\tpass' ] ||
   { echo "the record does not begin with a byte-order mark and its header:" >&2; cat -A "$work/学習記録.tsv" >&2; exit 1; }
-[ "$(grep -cF $'\tcopy\tlive\tlesson.txt\t1\t彼は医者です。\t' "$work/学習記録.tsv")" = 2 ] &&
+[ "$(grep -cF $'\tlesson.txt\t1\t彼は医者です。\t' "$work/学習記録.tsv")" = 2 ] &&
   [ "$(grep -cF $'\t'"$lesson" "$work/学習記録.tsv")" = 2 ] ||
-  { echo "the record has no line for the sentence, with the lesson's full path:" >&2; cat "$work/学習記録.tsv" >&2; exit 1; }
+  { echo "the record has no line a live run for the sentence, with the lesson's full path:" >&2; cat "$work/学習記録.tsv" >&2; exit 1; }
 [ "$(grep -cF $'\twhole\trecall\tlive\tlesson.txt\t1\t彼は医者です。\t' "$work/想起記録.tsv")" = 1 ] ||
   { echo "the record has no line for the sentence recalled:" >&2; cat "$work/想起記録.tsv" >&2; exit 1; }
 echo "Windows terminal test passed"

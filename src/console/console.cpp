@@ -394,20 +394,38 @@ void write_typed_name(Console& con, const char* name) {
 }
 
 std::size_t name_for_error(const char* name, char* out, std::size_t capacity) {
+  constexpr ConsoleEncoding given =
+      platform::arguments_in_utf8 ? ConsoleEncoding::utf8 : build_console_encoding;
   const std::size_t n = std::strlen(name);
   std::size_t written = 0;
   for (std::size_t k = 0; k < n;) {
-    const NameChar c = next_name_char(name + k, n - k, build_console_encoding);
+    const NameChar c = next_name_char(name + k, n - k, given);
     const auto length = static_cast<std::size_t>(c.length);
-    const std::size_t bytes = c.shown ? length : 4 * length;
-    if (capacity - written < bytes) break;
-    for (std::size_t i = 0; i < length; ++i) {
-      if (c.shown) {
-        out[written++] = name[k + i];
+    // A character shown as it is, or in the console's encoding when the name is in another.
+    char shown[4];
+    std::size_t shown_length = length;
+    if (c.shown && given != build_console_encoding) {
+      const int code = encode_cp932(c.cp);
+      if (code < 0) {
+        shown_length = std::strlen(geta.c_str());
+        std::memcpy(shown, geta.c_str(), shown_length);
       } else {
-        std::memcpy(out + written, escaped_byte(static_cast<unsigned char>(name[k + i])).text, 4);
-        written += 4;
+        shown_length = code >= 0x100 ? 2 : 1;
+        if (code >= 0x100) shown[0] = static_cast<char>(code >> 8);
+        shown[shown_length - 1] = static_cast<char>(code & 0xFF);
       }
+    } else if (c.shown) {
+      std::memcpy(shown, name + k, length);
+    }
+    const std::size_t bytes = c.shown ? shown_length : 4 * length;
+    if (capacity - written < bytes) break;
+    if (c.shown) {
+      std::memcpy(out + written, shown, shown_length);
+      written += shown_length;
+    }
+    for (std::size_t i = 0; !c.shown && i < length; ++i) {
+      std::memcpy(out + written, escaped_byte(static_cast<unsigned char>(name[k + i])).text, 4);
+      written += 4;
     }
     k += length;
   }

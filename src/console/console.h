@@ -248,9 +248,11 @@ NameChar next_name_char(const char* p, std::size_t n, ConsoleEncoding encoding);
 // byte a character code page 932 cannot hold and whatever next_name_char does not show.
 void write_typed_name(Console& con, const char* name);
 
-// A name for standard error, which is written in the console's own encoding as it is: writes to
-// out each character as it is and what next_name_char does not show as \xNN, whole characters
-// only, at most capacity bytes, and gives how many; no NUL.
+// A name from the command line (an argument, the log's name) for standard error, which is written
+// in the console's own encoding as it is: read in the encoding platform::arguments gives, writes
+// to out each character in the console's encoding (on Windows, where the arguments are UTF-8, a
+// character code page 932 cannot hold as 〓) and what next_name_char does not show as \xNN,
+// whole characters only, at most capacity bytes, and gives how many; no NUL.
 std::size_t name_for_error(const char* name, char* out, std::size_t capacity);
 
 // A full-width or Japanese character (half-width katakana included): what an input method left

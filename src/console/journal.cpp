@@ -1,42 +1,37 @@
 #include "console/journal.h"
 
 #include <cstring>
+#include <initializer_list>
 
-#include "encoding/shown_name.h"
+#include "console/console.h"
+#include "console/error_text.h"
+#include "encoding/cp932.h"
 
 namespace gt {
 
-const JournalTexts log_texts{
-    cp932<96>(u8"grammar-typing: 記録ファイルを開けません"),
-    u8"grammar-typing: 記録ファイルを開けません",
-    "cannot open the log file",
-    cp932<96>(u8"grammar-typing: 記録ファイルに書き込めませんでした"),
-    u8"grammar-typing: 記録ファイルに書き込めませんでした",
-    "could not write the log file",
-};
-
 namespace {
 
-void put(const char* bytes, std::size_t n) { platform::write(platform::stderr_fd, bytes, n); }
+constexpr auto log_cannot_open = error_text(u8"grammar-typing: 記録ファイルを開けません");
+constexpr auto log_cannot_write =
+    error_text(u8"grammar-typing: 記録ファイルに書き込めませんでした");
 
 }  // namespace
 
-void say_about_file(const Cp932Text<96>& cp932, const char8_t* utf8, const char* english,
-                    const char* name, ConsoleEncoding encoding) {
-  const bool console_utf8 = encoding == ConsoleEncoding::utf8;
-  const char* opening = console_utf8 ? reinterpret_cast<const char*>(utf8) : cp932.c_str();
-  put(opening, std::strlen(opening));
-  put(" (", 2);
-  put(english, std::strlen(english));
-  put("): ", 3);
-  // An argument is in the terminal's own encoding, or in UTF-8 where the platform reads it so.
-  const TextEncoding shown_in = console_utf8 ? TextEncoding::utf8 : TextEncoding::cp932;
-  const TextEncoding given_in = platform::arguments_in_utf8 ? TextEncoding::utf8 : shown_in;
-  static char shown[4 * platform::max_name_bytes + 1];
-  const std::size_t n = shown_name(name, given_in, shown_in, shown, sizeof shown);
-  put(shown, n);
-  put("\n", 1);
+void say_about_file(const char* text, const char* english, const char* name) {
+  char line[256 + 4 * platform::max_name_bytes];
+  std::size_t n = 0;
+  for (const char* part : {text, " (", english, "): "}) {
+    const std::size_t length = std::strlen(part);
+    std::memcpy(line + n, part, length);
+    n += length;
+  }
+  n += name_for_error(name, line + n, sizeof line - n - 1);
+  line[n++] = '\n';
+  platform::write(platform::stderr_fd, line, n);
 }
+
+const JournalTexts log_texts{log_cannot_open.c_str(), "cannot open the log file",
+                             log_cannot_write.c_str(), "could not write the log file"};
 
 // ----------------------------------------------------------------------------------------------
 // Journal
@@ -45,16 +40,13 @@ Journal::~Journal() {
   if (fd_ >= 0) platform::close(fd_);
 }
 
-bool Journal::open(const char* name, const char* header, ConsoleEncoding encoding,
-                   const JournalTexts& texts) {
+bool Journal::open(const char* name, const char* header, const JournalTexts& texts) {
   name_ = name;
-  encoding_ = encoding;
   texts_ = &texts;
   bool written = true;
   fd_ = platform::open_journal(name, header, std::strlen(header), written);
   if (fd_ < 0) {
-    say_about_file(texts.cannot_open_cp932, texts.cannot_open_utf8, texts.cannot_open_english, name,
-                   encoding);
+    say_about_file(texts.cannot_open, texts.cannot_open_english, name);
     return false;
   }
   if (!written) fail();
@@ -79,10 +71,7 @@ void Journal::append(const char* line, std::size_t n) {
 }
 
 void Journal::fail() {
-  if (!failed_) {
-    say_about_file(texts_->cannot_write_cp932, texts_->cannot_write_utf8,
-                   texts_->cannot_write_english, name_, encoding_);
-  }
+  if (!failed_) say_about_file(texts_->cannot_write, texts_->cannot_write_english, name_);
   failed_ = true;
 }
 

@@ -22,10 +22,8 @@
 
 #include <cstddef>
 
-#include "console/console.h"
 #include "console/platform.h"
 #include "console/streams.h"
-#include "encoding/cp932.h"
 
 namespace gt {
 
@@ -33,13 +31,11 @@ namespace gt {
 inline constexpr std::size_t max_journal_line = 32768;
 
 // What standard error says of a journal that cannot be opened or written: "grammar-typing:
-// <text> (<english>): <name>", in the console's encoding.
+// <text> (<english>): <name>", the texts in the console's own encoding (error_text.h).
 struct JournalTexts {
-  Cp932Text<96> cannot_open_cp932;
-  const char8_t* cannot_open_utf8;
+  const char* cannot_open;
   const char* cannot_open_english;
-  Cp932Text<96> cannot_write_cp932;
-  const char8_t* cannot_write_utf8;
+  const char* cannot_write;
   const char* cannot_write_english;
 };
 
@@ -47,10 +43,9 @@ struct JournalTexts {
 extern const JournalTexts log_texts;
 
 // One line on standard error about a file: "grammar-typing: <text> (<english>): <name>" and a
-// line end, the text in the console's encoding, the name (in the encoding platform::arguments()
-// gives) as shown_name shows it, so that nothing in it acts on the terminal.
-void say_about_file(const Cp932Text<96>& cp932, const char8_t* utf8, const char* english,
-                    const char* name, ConsoleEncoding encoding);
+// line end, in one write; the text in the console's own encoding (error_text.h), the name as
+// name_for_error shows it (console.h), a very long one cut.
+void say_about_file(const char* text, const char* english, const char* name);
 
 class Journal {
  public:
@@ -62,10 +57,9 @@ class Journal {
   // Opens (or creates) the file `name`, in the encoding platform::arguments() gives, for
   // appending, with `header` (its line end included) as its first line, made sound for the lines
   // to come as platform::open_journal says. False when it cannot be opened, after one line on
-  // standard error that names it, in the console's encoding. A header or a line end that could
+  // standard error that names it (console.h: name_for_error). A header or a line end that could
   // not be written is said as a failed write is.
-  bool open(const char* name, const char* header, ConsoleEncoding encoding,
-            const JournalTexts& texts = log_texts);
+  bool open(const char* name, const char* header, const JournalTexts& texts = log_texts);
 
   // Appends one line, its line end included (at most max_journal_line bytes), in one write. A
   // write that fails is said on standard error the first time only; the file is kept, later
@@ -83,7 +77,6 @@ class Journal {
   bool failed_ = false;
   bool line_end_owed_ = false;  // the last line written was torn: the next one needs a line end
   const char* name_ = nullptr;
-  ConsoleEncoding encoding_ = build_console_encoding;
   const JournalTexts* texts_ = &log_texts;
   char owed_line_[max_journal_line + 1];  // a line with the line end owed before it
 };

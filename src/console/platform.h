@@ -37,8 +37,12 @@ void start();
 // they are on POSIX, in the terminal's encoding; on Windows read as UTF-16 (GetCommandLineW) and
 // given in UTF-8, whatever the system's ANSI code page, so that no character is lost.
 const char* const* arguments(int& argc, char** argv);
-// The encoding arguments() gives: true for UTF-8 (Windows), false for the terminal's own.
-extern const bool arguments_in_utf8;
+// The encoding arguments() gives: UTF-8 on Windows, the terminal's own elsewhere.
+#ifdef _WIN32
+inline constexpr bool arguments_in_utf8 = true;
+#else
+inline constexpr bool arguments_in_utf8 = false;
+#endif
 
 // Called once at the normal end: hands the console back as start() found it. (Other ways out,
 // Ctrl-C and closing the window included, do the same by themselves.) On Windows, a lead byte

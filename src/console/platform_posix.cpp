@@ -64,8 +64,6 @@ void finish() {}
 
 const char* const* arguments(int&, char** argv) { return argv; }
 
-const bool arguments_in_utf8 = false;
-
 // EINTR is tried again: a signal handler may have run (live practice installs them).
 long read(int fd, char* buffer, std::size_t n) {
   for (;;) {

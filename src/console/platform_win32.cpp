@@ -1,13 +1,14 @@
-// The Windows platform layer: the process's start and end, and its standard streams. A console
-// is read and written in UTF-16 (ReadConsoleW, WriteConsoleW), converted with the program's own
-// table (utf16_console.h), so that what the learner sees and types does not depend on the code
-// pages the console was set to (the C runtime's _write of code page 932 to a console comes out
-// byte by byte as garbage in some consoles, even with both code pages set to 932). Files and
-// pipes get and give the bytes as they are. Live keys and files are parts of their own.
+// The Windows platform layer: the process's start and end, its command line and its standard
+// streams. A console is read and written in UTF-16 (ReadConsoleW, WriteConsoleW), converted with
+// the program's own table (utf16_console.h), so that what the learner sees and types does not
+// depend on the code pages the console was set to (the C runtime's _write of code page 932 to a
+// console comes out byte by byte as garbage in some consoles, even with both code pages set to
+// 932). Files and pipes get and give the bytes as they are. Live keys and files are parts of
+// their own.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
-
+// After windows.h, which it needs.
 #include <shellapi.h>
 
 #include <climits>
@@ -69,11 +70,11 @@ void start() {
   std::atexit(restore_console);
 }
 
-// The command line as Windows keeps it, UTF-16, split as the C runtime splits it, each argument
-// given in UTF-8. Held for the whole run: the longest command line is 32767 units, each three
-// bytes of UTF-8 at the most.
+// The command line as Windows keeps it, UTF-16, split by CommandLineToArgvW as the C runtime
+// splits it, each argument given in UTF-8. Held for the whole run: the longest command line is
+// 32767 units, each three bytes of UTF-8 at the most.
 const char* const* arguments(int& argc, char** argv) {
-  static char text[3 * 32768 + 32768];
+  static char text[4 * 32768];
   static const char* given[16384];
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
@@ -81,8 +82,8 @@ const char* const* arguments(int& argc, char** argv) {
   std::size_t used = 0;
   int taken = 0;
   for (; taken < count && taken < static_cast<int>(std::size(given)) - 1; ++taken) {
-    const std::size_t units = std::wcslen(wide[taken]);
-    if (!utf16_to_utf8(wide[taken], units, text + used, sizeof text - used)) break;
+    const auto* units = reinterpret_cast<const char16_t*>(wide[taken]);
+    if (!utf16_to_utf8(units, std::wcslen(wide[taken]), text + used, sizeof text - used)) break;
     given[taken] = text + used;
     used += std::strlen(text + used) + 1;
   }
@@ -92,8 +93,6 @@ const char* const* arguments(int& argc, char** argv) {
   argc = taken;
   return given;
 }
-
-const bool arguments_in_utf8 = true;
 
 // ----------------------------------------------------------------------------------------------
 // The standard streams
@@ -186,9 +185,9 @@ bool typed_name_to_utf16(const char* name, wchar_t* out, std::size_t cap) {
 }
 
 bool typed_name_in_utf8(const char* name, char* out, std::size_t capacity) {
-  wchar_t wide[max_name_bytes + 1];
+  wchar_t wide[max_name_bytes + 1];  // no character takes more units than bytes
   return typed_name_to_utf16(name, wide, std::size(wide)) &&
-         utf16_to_utf8(wide, std::wcslen(wide), out, capacity);
+         utf16_to_utf8(reinterpret_cast<const char16_t*>(wide), std::wcslen(wide), out, capacity);
 }
 
 // A character cut off by the end of the output is shown as U+FFFD, as the UTF-8 conversion does.

@@ -1,8 +1,7 @@
 // What the parts of the Windows platform layer ask of one another; nothing outside the layer
 // includes this. The parts: platform_win32.cpp, the process's start and end and its standard
 // streams, a console among them spoken to in UTF-16 (utf16_console.h); platform_win32_keys.cpp,
-// live keys; platform_win32_files.cpp, lesson files, the library, the files the program keeps
-// and the names' conversions between UTF-8 and UTF-16. Each keeps its own
+// live keys; platform_win32_files.cpp, lesson files, the library and the log. Each keeps its own
 // state; the others only call these.
 #pragma once
 
@@ -26,13 +25,5 @@ void drop_console_bytes();
 // come from the console is its code page 932 characters. False when it has none, or out is too
 // small.
 bool typed_name_to_utf16(const char* name, wchar_t* out, std::size_t cap);
-
-// UTF-16 units (n of them) as UTF-8 with a NUL in out, which holds cap bytes; a surrogate without
-// its partner as U+FFFD. False when out is too small.
-bool utf16_to_utf8(const wchar_t* units, std::size_t n, char* out, std::size_t cap);
-
-// A NUL-terminated UTF-8 text as UTF-16 with a NUL in out, which holds cap units: the form the
-// wide-character file functions take. False when a byte is no UTF-8 or out is too small.
-bool utf8_to_utf16(const char* text, wchar_t* out, std::size_t cap);
 
 }  // namespace gt::platform

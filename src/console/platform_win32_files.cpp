@@ -1,7 +1,6 @@
 // The Windows platform layer: lesson files, the lesson library, the files the program keeps (the
-// practice log, the learner's record) and where the record is. Names are opened through the
-// wide-character API by their UTF-16 form, so that they name the same file whatever the system's
-// ANSI code page is.
+// practice log, the learner's record) and where the record is. Names are opened through the wide-character API by their UTF-16 form, so
+// that they name the same file whatever the system's ANSI code page is.
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -16,6 +15,7 @@
 
 #include "console/platform.h"
 #include "console/platform_win32.h"
+#include "console/utf16_console.h"
 #include "encoding/cp932.h"
 
 namespace gt::platform {
@@ -36,8 +36,9 @@ bool same_file(HANDLE a, HANDLE b) {
 
 // Opens a file by its wide name as a lesson: only disk files are read, since a pipe whose writer
 // never closes it or a device (CON, NUL, AUX, COM1, and com1.txt, which names COM1 too) would
-// hold the program up. Binary mode: a lesson's bytes are judged as they are stored, and the
-// text-mode rules applied to its text, on every platform alike.
+// hold the program up. Binary
+// mode: a lesson's bytes are judged as they are stored, and the text-mode rules applied to its
+// text, on every platform alike.
 int open_wide(const wchar_t* name, Refusal& refusal) {
   refusal = Refusal::cannot_open;
   const int fd = ::_wopen(name, _O_RDONLY | _O_BINARY);
@@ -131,61 +132,9 @@ int open_library_lesson(const char* file_name, Refusal& refusal) {
 int close(int fd) { return ::_close(fd) == 0 ? 0 : -1; }
 
 // ----------------------------------------------------------------------------------------------
-// Names between UTF-8 and UTF-16
-
-namespace {
-
-bool is_high_surrogate(wchar_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool is_low_surrogate(wchar_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
-}  // namespace
-
-// UTF-16 units (n of them) as UTF-8 with a NUL in out, which holds cap bytes; a surrogate without
-// its partner as U+FFFD. False when out is too small.
-bool utf16_to_utf8(const wchar_t* units, std::size_t n, char* out, std::size_t cap) {
-  std::size_t used = 0;
-  for (std::size_t k = 0; k < n; ++k) {
-    char32_t cp = static_cast<char32_t>(units[k]);
-    if (is_high_surrogate(units[k]) && k + 1 < n && is_low_surrogate(units[k + 1])) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<char32_t>(units[++k]) - 0xDC00);
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      cp = replacement_char;
-    }
-    char bytes[4];
-    const int length = put_utf8(cp, bytes);
-    if (used + static_cast<std::size_t>(length) >= cap) return false;
-    for (int i = 0; i < length; ++i) out[used++] = bytes[i];
-  }
-  if (cap == 0) return false;
-  out[used] = '\0';
-  return true;
-}
-
-// A NUL-terminated UTF-8 text as UTF-16 with a NUL in out, which holds cap units: the form the
-// wide-character file functions take. False when a byte is no UTF-8 or out is too small.
-bool utf8_to_utf16(const char* text, wchar_t* out, std::size_t cap) {
-  const std::size_t n = std::strlen(text);
-  std::size_t used = 0;
-  for (std::size_t k = 0; k < n;) {
-    const Utf8Char c = next_utf8(text + k, n - k);
-    if (c.length == 0 || used + (c.cp >= 0x10000 ? 2 : 1) >= cap) return false;
-    if (c.cp >= 0x10000) {
-      out[used++] = static_cast<wchar_t>(0xD800 + ((c.cp - 0x10000) >> 10));
-      out[used++] = static_cast<wchar_t>(0xDC00 + ((c.cp - 0x10000) & 0x3FF));
-    } else {
-      out[used++] = static_cast<wchar_t>(c.cp);
-    }
-    k += static_cast<std::size_t>(c.length);
-  }
-  if (cap == 0) return false;
-  out[used] = L'\0';
-  return true;
-}
-
-// ----------------------------------------------------------------------------------------------
 // Files the program keeps. The C runtime's _O_APPEND moves to the end, then writes: two steps,
 // between which another program's line can land and be overwritten. A handle opened for
-// FILE_APPEND_DATA alone has every write go to the end of the file as one step.
+// FILE_APPEND_DATA (and no other writing) has every write go to the end of the file as one step.
 
 namespace {
 
@@ -195,6 +144,12 @@ constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 bool write_once(HANDLE file, const char* data, std::size_t n) {
   DWORD put = 0;
   return n <= MAXDWORD && WriteFile(file, data, static_cast<DWORD>(n), &put, nullptr) && put == n;
+}
+
+// A name in the encoding platform::arguments gives (UTF-8) as the wide-character API takes it.
+bool wide_name(const char* name, wchar_t (&wide)[max_name_bytes + 1]) {
+  static_assert(sizeof(wchar_t) == sizeof(char16_t));
+  return utf8_to_utf16(name, reinterpret_cast<char16_t*>(wide), std::size(wide));
 }
 
 enum class Made { made, taken, cannot };
@@ -265,6 +220,7 @@ bool mend(HANDLE append, const wchar_t* name, const char* header, std::size_t n)
   return written;
 }
 
+// Appending only; its attributes read, to tell it is the file the reader of mend() has open.
 HANDLE open_appending(const wchar_t* name, DWORD disposition) {
   return CreateFileW(name, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE, share_all,
                      nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -275,9 +231,11 @@ HANDLE open_appending(const wchar_t* name, DWORD disposition) {
 int open_journal(const char* name, const char* header, std::size_t n, bool& written) {
   written = true;
   wchar_t wide[max_name_bytes + 1];
-  if (!utf8_to_utf16(name, wide, std::size(wide))) return -1;
+  if (!wide_name(name, wide)) return -1;
   HANDLE file = open_appending(wide, OPEN_EXISTING);
   if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) {
+    // Where no file can be made whole first, or the name still names none after one was, the
+    // file is made here and the header written under the lock.
     const bool made = make_whole(wide, header, n) != Made::cannot;
     if (made) file = open_appending(wide, OPEN_EXISTING);
     if (!made || (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND)) {
@@ -285,11 +243,8 @@ int open_journal(const char* name, const char* header, std::size_t n, bool& writ
     }
   }
   if (file == INVALID_HANDLE_VALUE) return -1;
-  if (GetFileType(file) == FILE_TYPE_DISK) {
-    written = mend(file, wide, header, n);
-  } else {
-    written = write_once(file, header, n);
-  }
+  written = GetFileType(file) == FILE_TYPE_DISK ? mend(file, wide, header, n)
+                                                : write_once(file, header, n);
   const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
   if (fd < 0) CloseHandle(file);
   return fd;
@@ -308,7 +263,7 @@ long append_whole(int fd, const char* data, std::size_t n) {
 int open_journal_for_reading(const char* name) {
   wchar_t wide[max_name_bytes + 1];
   Refusal ignored = Refusal::none;
-  return utf8_to_utf16(name, wide, std::size(wide)) ? open_wide(wide, ignored) : -1;
+  return wide_name(name, wide) ? open_wide(wide, ignored) : -1;
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -318,7 +273,7 @@ namespace {
 
 // A wide text as UTF-8 in out (capacity bytes); false when it does not fit.
 bool wide_to_utf8(const wchar_t* wide, char* out, std::size_t capacity) {
-  return utf16_to_utf8(wide, std::wcslen(wide), out, capacity);
+  return utf16_to_utf8(reinterpret_cast<const char16_t*>(wide), std::wcslen(wide), out, capacity);
 }
 
 }  // namespace
@@ -335,11 +290,9 @@ bool record_folder(char* folder, std::size_t capacity, bool make) {
   }
   if (!make) return true;
   // %APPDATA% itself is there on every account; only the program's folder is made.
-  if (CreateDirectoryW(path, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) {
-    const DWORD attributes = GetFileAttributesW(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  }
-  return false;
+  if (!CreateDirectoryW(path, nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+  const DWORD attributes = GetFileAttributesW(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 void account_name(char* name, std::size_t capacity) {
@@ -353,7 +306,7 @@ void account_name(char* name, std::size_t capacity) {
 bool full_path(const char* name, char* out, std::size_t capacity) {
   wchar_t wide[max_name_bytes + 1];
   wchar_t full[path_capacity];
-  if (!utf8_to_utf16(name, wide, std::size(wide))) return false;
+  if (!wide_name(name, wide)) return false;
   const DWORD n = GetFullPathNameW(wide, path_capacity, full, nullptr);
   return n > 0 && n < path_capacity && wide_to_utf8(full, out, capacity);
 }

@@ -91,14 +91,35 @@ bool Utf8Output::put(char32_t cp) {
   return true;
 }
 
+namespace {
+
+constexpr bool ascii_decodes_as_itself() {
+  for (int b = 0; b < 0x80; ++b) {
+    if (decode_single(static_cast<unsigned char>(b)) != static_cast<char32_t>(b)) return false;
+  }
+  return true;
+}
+static_assert(ascii_decodes_as_itself(), "a run of ASCII would go out other than it decodes");
+
+}  // namespace
+
 // Stops at the first byte the downstream stream refuses: the output is broken from then on.
 bool Utf8Output::convert_pending() {
   const char* const end = pptr();
   const char* p = pbase();
   setp(buffer_, buffer_ + sizeof buffer_);
-  for (; p != end; ++p) {
+  while (p != end) {
+    // ASCII, most of what is written (a live row drawn again is nothing else), is the same bytes
+    // in UTF-8: a run of it goes on whole.
+    if (!decoder_.waiting() && static_cast<unsigned char>(*p) < 0x80) {
+      const char* const run = p;
+      while (p != end && static_cast<unsigned char>(*p) < 0x80) ++p;
+      const auto n = static_cast<std::streamsize>(p - run);
+      if (downstream_->sputn(run, n) != n) return false;
+      continue;
+    }
     char32_t characters[2];
-    const int n = decoder_.feed(static_cast<unsigned char>(*p), characters);
+    const int n = decoder_.feed(static_cast<unsigned char>(*p++), characters);
     for (int k = 0; k < n; ++k) {
       if (!put(characters[k])) return false;
     }

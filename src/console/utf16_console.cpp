@@ -116,4 +116,44 @@ bool Utf16Input::to_utf16(const char* typed, char16_t* out, std::size_t cap) con
   return true;
 }
 
+bool utf16_to_utf8(const char16_t* units, std::size_t n, char* out, std::size_t cap) {
+  std::size_t used = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    char32_t cp = units[k];
+    if (is_high_surrogate(units[k]) && k + 1 < n && is_low_surrogate(units[k + 1])) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<char32_t>(units[++k]) - 0xDC00);
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+      cp = replacement_char;
+    }
+    char bytes[4];
+    const auto length = static_cast<std::size_t>(put_utf8(cp, bytes));
+    if (used + length >= cap) return false;
+    for (std::size_t i = 0; i < length; ++i) out[used++] = bytes[i];
+  }
+  if (cap == 0) return false;
+  out[used] = '\0';
+  return true;
+}
+
+bool utf8_to_utf16(const char* text, char16_t* out, std::size_t cap) {
+  std::size_t n = 0;
+  while (text[n] != '\0') ++n;
+  std::size_t used = 0;
+  for (std::size_t k = 0; k < n;) {
+    const Utf8Char c = next_utf8(text + k, n - k);
+    const std::size_t units = c.cp >= 0x10000 ? 2 : 1;
+    if (c.length == 0 || used + units >= cap) return false;
+    if (units == 2) {
+      out[used++] = static_cast<char16_t>(0xD800 + ((c.cp - 0x10000) >> 10));
+      out[used++] = static_cast<char16_t>(0xDC00 + ((c.cp - 0x10000) & 0x3FF));
+    } else {
+      out[used++] = static_cast<char16_t>(c.cp);
+    }
+    k += static_cast<std::size_t>(c.length);
+  }
+  if (cap == 0) return false;
+  out[used] = u'\0';
+  return true;
+}
+
 }  // namespace gt

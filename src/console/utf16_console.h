@@ -79,4 +79,15 @@ class Utf16Input {
   char32_t stood_for_[stand_in_count] = {};
 };
 
+// ---- Names in UTF-16 and in UTF-8: the command line, which Windows keeps in UTF-16, and the
+// names of the files the program keeps, which it takes in UTF-8 and opens by their UTF-16 form.
+
+// n UTF-16 units as UTF-8 with a NUL in out, which holds cap bytes; a surrogate without its
+// partner as U+FFFD. False when out is too small.
+bool utf16_to_utf8(const char16_t* units, std::size_t n, char* out, std::size_t cap);
+
+// A NUL-terminated UTF-8 text as UTF-16 with a NUL in out, which holds cap units. False when a
+// byte is no UTF-8 or out is too small.
+bool utf8_to_utf16(const char* text, char16_t* out, std::size_t cap);
+
 }  // namespace gt

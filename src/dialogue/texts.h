@@ -67,32 +67,6 @@ consteval Cp932Text<160> category_list(int first, int last, const char8_t* end) 
 inline constexpr auto category_list_digits = category_list(0, 9, u8"");
 inline constexpr auto category_list_letters = category_list(10, external_category, u8"\n");
 
-// Live practice: the line before a pass over a category that names what its sentences practise,
-// 特殊文：倒置・省略・共通関係. A code page 932 character takes as many columns as it has bytes,
-// and the line fits 78 of them.
-struct GrammarLines {
-  Cp932Text<80> line[builtin_categories];
-};
-
-consteval GrammarLines grammar_lines() {
-  constexpr std::size_t line_columns = 78;
-  GrammarLines lines;
-  for (int c = 0; c < builtin_categories; ++c) {
-    char* out = lines.line[c].bytes;
-    std::size_t n = 0;
-    for (const char8_t* utf8 : {category_names[c].label, u8"：", category_names[c].grammar}) {
-      std::size_t length = 0;
-      while (utf8[length] != u8'\0') ++length;
-      const Utf8Result r = utf8_to_cp932(utf8, length, out + n, line_columns - n);
-      if (r.status != Utf8Status::ok) throw "a grammar line wider than 78 columns";
-      n += r.written;
-    }
-  }
-  return lines;
-}
-
-inline constexpr GrammarLines category_grammar = grammar_lines();
-
 // Live practice: a key that a one-key prompt does not take is answered with one line naming the
 // keys it takes, and then the prompt's last line again.
 inline constexpr auto mode_keys = cp932(u8"0、1、2 のどれかのキーを押してください。\n");
@@ -129,6 +103,32 @@ consteval Cp932Text<96> category_keys_line() {
   return line;
 }
 inline constexpr auto category_keys = category_keys_line();
+
+// Live practice: the line before a pass over a category that names what its sentences practise,
+// 特殊文：倒置・省略・共通関係. A code page 932 character takes as many columns as it has bytes,
+// and the line fits 78 of them.
+struct GrammarLines {
+  Cp932Text<80> line[builtin_categories];
+};
+
+consteval GrammarLines grammar_lines() {
+  constexpr std::size_t line_columns = 78;
+  GrammarLines lines;
+  for (int c = 0; c < builtin_categories; ++c) {
+    char* out = lines.line[c].bytes;
+    std::size_t n = 0;
+    for (const char8_t* utf8 : {category_names[c].label, u8"：", category_names[c].grammar}) {
+      std::size_t length = 0;
+      while (utf8[length] != u8'\0') ++length;
+      const Utf8Result r = utf8_to_cp932(utf8, length, out + n, line_columns - n);
+      if (r.status != Utf8Status::ok) throw "a grammar line wider than 78 columns";
+      n += r.written;
+    }
+  }
+  return lines;
+}
+
+inline constexpr GrammarLines category_grammar = grammar_lines();
 
 // ----------------------------------------------------------------------------------------------
 // The lesson file

@@ -3,9 +3,7 @@
 #include <cstring>
 
 #include "console/error_text.h"
-#include "console/platform.h"
 #include "encoding/cp932.h"
-#include "encoding/shown_name.h"
 
 namespace gt {
 
@@ -25,15 +23,19 @@ constexpr auto usage = cp932<4096>(
     u8"                   キーボードから入力するときだけ使えます\n"
     u8"      --shuffle    文の順番を毎回変えます\n"
     u8"      --log FILE   練習のたびに記録を一行、FILE に追加します（タブ区切り、UTF-8）\n"
-    u8"      --review     間違えた文を、復習の日が来たものから練習します（最大24文。\n"
-    u8"                   --recall と一緒なら、思い出せなかった文）\n"
+    u8"      --review     間違えた文のうち、復習の日が来たものを練習します\n"
+    u8"                   （古いものから24文まで。--recall と一緒なら、\n"
+    u8"                   思い出せなかった文）\n"
     u8"      --progress [FILE...]\n"
-    u8"                   学習記録から、レッスンごとの成績・推移・よくあるミス・復習の予定を\n"
-    u8"                   表示します（FILE を複数並べると、一人一行とクラスの合計）\n"
-    u8"      --record FILE  学習記録を FILE に残します（既定は --live・--recall・--review のとき\n"
-    u8"                   ~/.local/share/grammar-typing/record.tsv、Windows は %APPDATA%）\n"
+    u8"                   学習記録から、レッスンごとの成績・推移・よくある\n"
+    u8"                   ミス・復習の予定を表示します（FILE を並べると、\n"
+    u8"                   一人一行とクラスの合計）\n"
+    u8"      --record FILE\n"
+    u8"                   学習記録を FILE に残します（--live、--recall、\n"
+    u8"                   --review のときは、指定がなくても決まった場所に残します）\n"
     u8"      --no-record  学習記録を残しません\n"
-    u8"      --name NAME  学習記録の名前（共用のパソコンでは一人ずつ別の記録になります）\n"
+    u8"      --name NAME  学習記録の名前（共用のパソコンでは、一人ずつ別の\n"
+    u8"                   記録になります）\n"
     u8"  -h, --help       この説明を表示します\n"
     u8"      --version    版を表示します\n"
     u8"\n"
@@ -54,17 +56,18 @@ constexpr auto usage = cp932<4096>(
     u8"                   Esc: the answer); at a terminal only\n"
     u8"      --shuffle    take the sentences in a new random order in each pass\n"
     u8"      --log FILE   append one line per pass to FILE (tab-separated, UTF-8)\n"
-    u8"      --review     practise the missed sentences that are due again (24 at most;\n"
-    u8"                   with --recall, those not recalled)\n"
+    u8"      --review     practise the missed sentences that are due again, the\n"
+    u8"                   oldest first (24 at most; with --recall, those not recalled)\n"
     u8"      --progress [FILE...]\n"
-    u8"                   show the record: each lesson's figures, the trend, frequent slips,\n"
-    u8"                   what is due (several FILEs: a line per learner and the class's total)\n"
-    u8"      --record FILE  keep the learner's record in FILE (by default, with --live,\n"
-    u8"                   --recall or --review: ~/.local/share/grammar-typing/record.tsv,\n"
-    u8"                   or %APPDATA%)\n"
+    u8"                   show the learner's record: each lesson's figures, the\n"
+    u8"                   trend, frequent slips, what is due (several FILEs: a line\n"
+    u8"                   per learner and the class's totals)\n"
+    u8"      --record FILE\n"
+    u8"                   keep the learner's record in FILE (with --live, --recall or\n"
+    u8"                   --review it is kept in its usual place without one)\n"
     u8"      --no-record  keep no record\n"
-    u8"      --name NAME  the learner's name in the record (a record of their own on a shared\n"
-    u8"                   account)\n"
+    u8"      --name NAME  the learner's name in the record (on a shared account, a\n"
+    u8"                   record of their own)\n"
     u8"  -h, --help       show this help\n"
     u8"      --version    show the version\n"
     u8"\n"
@@ -125,13 +128,10 @@ const char* usage_fault(const Options& options, char (&message)[usage_fault_byte
       put(extra_argument.c_str());
       break;
   }
-  // The argument as the terminal can show it (a byte that is no printable character as \xNN);
-  // room is kept for the line end and the second line.
-  const TextEncoding shown_in = GT_OUTPUT_UTF8 ? TextEncoding::utf8 : TextEncoding::cp932;
-  const TextEncoding given_in = platform::arguments_in_utf8 ? TextEncoding::utf8 : shown_in;
+  // Room is kept for the line end and the second line.
   const std::size_t argument_room = usage_fault_bytes - 256;
-  n += shown_name(options.argument != nullptr ? options.argument : "", given_in, shown_in,
-                  message + n, argument_room - n);
+  n += name_for_error(options.argument != nullptr ? options.argument : "", message + n,
+                      argument_room - n);
   put("\n");
   put(see_help.c_str());
   message[n] = '\0';

@@ -68,6 +68,9 @@ class Cp932Decoder {
     return n;
   }
 
+  // A lead byte waits for its trail byte.
+  constexpr bool waiting() const { return lead_ != 0; }
+
   // The end of the output: true, with U+FFFD in out, when a lead byte was still waiting.
   constexpr bool finish(char32_t& out) {
     if (lead_ == 0) return false;

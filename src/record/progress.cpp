@@ -7,7 +7,6 @@
 #include "console/platform.h"
 #include "corpus/catalogue.h"
 #include "encoding/cp932.h"
-#include "encoding/shown_name.h"
 #include "record/record.h"
 #include "record/record_texts.h"
 #include "record/review.h"
@@ -86,16 +85,6 @@ class ReportLine {
     }
     if (whole > columns) text(rt::ellipsis.c_str());
   }
-  // A name as given on the command line, legible and safe on the terminal.
-  void name(const char* name, ConsoleEncoding encoding, int columns) {
-    char shown_text[256];
-    const TextEncoding given_in = platform::arguments_in_utf8 || encoding == ConsoleEncoding::utf8
-                                      ? TextEncoding::utf8
-                                      : TextEncoding::cp932;
-    shown_name(name, given_in, TextEncoding::utf8, shown_text, sizeof shown_text);
-    utf8(shown_text, columns);
-  }
-
   void write(Console& con) {
     bytes_[n_] = '\0';
     write_text(con, bytes_);
@@ -471,7 +460,8 @@ void write_class_progress(Console& con, std::span<const LearnerRecord> learners,
     if (history != nullptr && history->learner[0] != '\0') {
       line.utf8(history->learner, class_name_columns);
     } else {
-      line.name(file_source(learner.file), con.encoding(), class_name_columns);
+      // A name given on the command line, as UTF-8 where it is (\xNN where it is not).
+      line.utf8(file_source(learner.file), class_name_columns);
     }
     line.spaces_to(class_name_columns + 2);
     if (history == nullptr) {
@@ -528,10 +518,13 @@ int show_progress(Console& con, std::span<const char* const> files, const char* 
   const ConsoleEncoding encoding = con.encoding();
   if (read == RecordRead::newer || read == RecordRead::not_a_record ||
       (read == RecordRead::missing && named != nullptr)) {
-    const rt::ErrorLine& why = read == RecordRead::newer          ? rt::newer_record_unread
-                               : read == RecordRead::not_a_record ? rt::not_a_record
-                                                                  : rt::cannot_read;
-    say_about_file(why.cp932, why.utf8, why.english, name, encoding);
+    if (read == RecordRead::newer) {
+      say_about_file(rt::newer_record_unread.c_str(), rt::newer_record_unread_english, name);
+    } else if (read == RecordRead::not_a_record) {
+      say_about_file(rt::not_a_record.c_str(), rt::not_a_record_english, name);
+    } else {
+      say_about_file(rt::cannot_read.c_str(), rt::cannot_read_english, name);
+    }
     return 2;
   }
   if (history.learner[0] == '\0') {

@@ -20,9 +20,6 @@ bool forbidden_in_file_name(unsigned char b) {
   return b < 0x20 || b == 0x7F || std::strchr("/\\:*?\"<>|", b) != nullptr;
 }
 
-void say(const rt::ErrorLine& line, const char* name, ConsoleEncoding encoding) {
-  say_about_file(line.cp932, line.utf8, line.english, name, encoding);
-}
 
 // 182打/分 96.4%
 void write_pass_figures(Console& con, const PassFigures& figures) {
@@ -108,12 +105,12 @@ Record::Open Record::open(const char* file, const char* learner, ConsoleEncoding
   } else {
     char folder[sizeof name_];
     if (!platform::record_folder(folder, sizeof folder, true)) {
-      say(rt::no_folder, folder, encoding);
+      say_about_file(rt::no_folder.c_str(), rt::no_folder_english, folder);
       return Open::not_kept;
     }
     // The default record is the learner's own only when --name names them.
     if (!record_file_name(folder, learner_named ? learner : nullptr, name_, sizeof name_)) {
-      say(rt::no_folder, folder, encoding);
+      say_about_file(rt::no_folder.c_str(), rt::no_folder_english, folder);
       return Open::not_kept;
     }
   }
@@ -121,11 +118,11 @@ Record::Open Record::open(const char* file, const char* learner, ConsoleEncoding
   switch (read_record(name_, history_)) {
     case RecordRead::newer:
       history_ = {};
-      say(rt::newer_record, name_, encoding);
+      say_about_file(rt::newer_record.c_str(), rt::newer_record_english, name_);
       return Open::not_kept;
     case RecordRead::not_a_record:
       history_ = {};
-      say(rt::not_a_record, name_, encoding);
+      say_about_file(rt::not_a_record.c_str(), rt::not_a_record_english, name_);
       return cannot;
     case RecordRead::read:
     case RecordRead::missing:
@@ -139,7 +136,7 @@ Record::Open Record::open(const char* file, const char* learner, ConsoleEncoding
   char header[512];
   const std::size_t n = format_record_header(learner_utf8, header, sizeof header - 1);
   header[n] = '\0';
-  if (!journal_.open(name_, header, encoding, rt::journal_texts)) return cannot;
+  if (!journal_.open(name_, header, rt::journal_texts)) return cannot;
   kept_ = true;
   return Open::kept;
 }

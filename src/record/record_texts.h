@@ -2,6 +2,7 @@
 // on standard error; code page 932, made at compile time from UTF-8.
 #pragma once
 
+#include "console/error_text.h"
 #include "console/journal.h"
 #include "encoding/cp932.h"
 
@@ -105,40 +106,29 @@ inline constexpr auto source_row = cp932(u8" の ");
 inline constexpr auto source_row_unit = cp932(u8"番］");
 
 // ----------------------------------------------------------------------------------------------
-// Standard error: "grammar-typing: <text> (<english>): <name>" (console/journal.h)
-
-struct ErrorLine {
-  Cp932Text<96> cp932;
-  const char8_t* utf8;
-  const char* english;
-};
-
-#define GT_ERROR_LINE(text, english) \
-  ErrorLine { cp932<96>(text), text, english }
+// Standard error: "grammar-typing: <text> (<english>): <name>" (journal.h: say_about_file), in the
+// console's own encoding
 
 inline constexpr auto no_folder =
-    GT_ERROR_LINE(u8"grammar-typing: 学習記録のフォルダーを作れません。記録せずに練習します",
-                  "cannot make the record's folder; practising unrecorded");
+    error_text(u8"grammar-typing: 学習記録のフォルダーを作れません。記録せずに練習します");
+inline constexpr char no_folder_english[] =
+    "cannot make the record's folder; practising unrecorded";
 inline constexpr auto newer_record =
-    GT_ERROR_LINE(u8"grammar-typing: 新しい版の学習記録です。記録せずに練習します",
-                  "a record of a newer version; practising unrecorded");
+    error_text(u8"grammar-typing: 新しい版の学習記録です。記録せずに練習します");
+inline constexpr char newer_record_english[] =
+    "a record of a newer version; practising unrecorded";
 inline constexpr auto newer_record_unread =
-    GT_ERROR_LINE(u8"grammar-typing: 新しい版の学習記録です。この版では読めません",
-                  "a record of a newer version, which this version cannot read");
-inline constexpr auto cannot_read =
-    GT_ERROR_LINE(u8"grammar-typing: 学習記録を読めません", "cannot read the record");
-inline constexpr auto not_a_record =
-    GT_ERROR_LINE(u8"grammar-typing: 学習記録ではありません", "not a record");
+    error_text(u8"grammar-typing: 新しい版の学習記録です。この版では読めません");
+inline constexpr char newer_record_unread_english[] =
+    "a record of a newer version, which this version cannot read";
+inline constexpr auto cannot_read = error_text(u8"grammar-typing: 学習記録を読めません");
+inline constexpr char cannot_read_english[] = "cannot read the record";
+inline constexpr auto not_a_record = error_text(u8"grammar-typing: 学習記録ではありません");
+inline constexpr char not_a_record_english[] = "not a record";
 
-#undef GT_ERROR_LINE
-
-inline const JournalTexts journal_texts{
-    cp932<96>(u8"grammar-typing: 学習記録を開けません"),
-    u8"grammar-typing: 学習記録を開けません",
-    "cannot open the record",
-    cp932<96>(u8"grammar-typing: 学習記録に書き込めませんでした"),
-    u8"grammar-typing: 学習記録に書き込めませんでした",
-    "could not write the record",
-};
+inline constexpr auto cannot_open = error_text(u8"grammar-typing: 学習記録を開けません");
+inline constexpr auto cannot_write = error_text(u8"grammar-typing: 学習記録に書き込めませんでした");
+inline constexpr JournalTexts journal_texts{cannot_open.c_str(), "cannot open the record",
+                                            cannot_write.c_str(), "could not write the record"};
 
 }  // namespace gt::record_texts
