@@ -1,6 +1,7 @@
 // The Windows platform layer: lesson files, the lesson library, the files the program keeps (the
-// practice log, the learner's record) and where the record is. Names are opened through the wide-character API by their UTF-16 form, so
-// that they name the same file whatever the system's ANSI code page is.
+// practice log, the learner's record) and where the record is. Names are opened through the
+// wide-character API by their UTF-16 form, so that they name the same file whatever the system's
+// ANSI code page is.
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>

@@ -20,7 +20,6 @@ bool forbidden_in_file_name(unsigned char b) {
   return b < 0x20 || b == 0x7F || std::strchr("/\\:*?\"<>|", b) != nullptr;
 }
 
-
 // 182打/分 96.4%
 void write_pass_figures(Console& con, const PassFigures& figures) {
   write_number(con, figures.speed);

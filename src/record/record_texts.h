@@ -115,8 +115,7 @@ inline constexpr char no_folder_english[] =
     "cannot make the record's folder; practising unrecorded";
 inline constexpr auto newer_record =
     error_text(u8"grammar-typing: 新しい版の学習記録です。記録せずに練習します");
-inline constexpr char newer_record_english[] =
-    "a record of a newer version; practising unrecorded";
+inline constexpr char newer_record_english[] = "a record of a newer version; practising unrecorded";
 inline constexpr auto newer_record_unread =
     error_text(u8"grammar-typing: 新しい版の学習記録です。この版では読めません");
 inline constexpr char newer_record_unread_english[] =
