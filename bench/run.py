@@ -9,11 +9,14 @@ whose figures the repository should show.
 The session: every built-in category in input mode '2' (romaji, then English), every row typed
 as shown except one wrong character every twenty keystrokes, 'y' between passes, passes repeated
 until about one million keystrokes, 'n' at the end. A keystroke is one byte of the session: a
-letter, a blank or an Enter.
+letter, a blank or an Enter. Then the learner's record of a year of daily practice, read by
+--progress and --review.
 """
 import argparse
+import datetime
 import fcntl
 import os
+import random
 import re
 import select
 import struct
@@ -52,6 +55,16 @@ def catalogue_rows(path):
 def catalogue():
     """Romaji and English rows of each category, read from the catalogue source."""
     return [catalogue_rows(path) for path in category_files()]
+
+
+def catalogue_sentences():
+    """The Japanese and English of each category's sentences, for the record's lines."""
+    out = []
+    for path in category_files():
+        with open(path, encoding="utf-8") as f:
+            texts = re.findall(r'u8"([^"]*)"', f.read())
+        out.append([(texts[k], texts[k + 2]) for k in range(0, len(texts), 3)])
+    return out
 
 
 def session():
@@ -135,7 +148,7 @@ def live_session():
     return keys + [("n", RETRY_PAUSE)]
 
 
-def drive_live(command, keys):
+def drive_live(command, keys, data_home):
     """Runs the command with --live on a pseudo-terminal of its own, 80 columns by 24 lines that
     take the ANSI control sequences (TERM=xterm), and presses the keys one at a time, each once the
     program has answered the one before."""
@@ -143,7 +156,9 @@ def drive_live(command, keys):
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
     # Symbols bound at start, in both sessions alike: otherwise the first call of each library
     # function in the session of keys pays for its lookup, which the session of no key never does.
-    env = dict(os.environ, LD_BIND_NOW="1", TERM="xterm")
+    # Live practice keeps the learner's record: in a folder of the benchmark's own, as a learner's
+    # would be kept, never in the home.
+    env = dict(os.environ, LD_BIND_NOW="1", TERM="xterm", XDG_DATA_HOME=data_home)
     child = subprocess.Popen(command + ["--live"], stdin=slave, stdout=slave,
                              stderr=subprocess.DEVNULL, start_new_session=True, env=env)
     os.close(slave)
@@ -180,16 +195,125 @@ def live_measures(program, tmp):
         out = os.path.join(tmp, "live-callgrind." + name)
         log = os.path.join(tmp, "live-valgrind." + name)
         drive_live(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out,
-                    "--log-file=" + log, program], presses)
+                    "--log-file=" + log, program], presses, os.path.join(tmp, "data"))
         with open(log, encoding="utf-8", errors="replace") as f:
             instructions_ = int(re.search(r"Collected : (\d+)", f.read()).group(1))
         drive_live(["valgrind", "--tool=none", "--trace-syscalls=yes", "--log-file=" + log,
-                    program], presses)
+                    program], presses, os.path.join(tmp, "data"))
         with open(log, encoding="utf-8", errors="replace") as f:
             sizes = [int(n) for n in re.findall(r"sys_write \( 1, 0x[0-9a-f]+, (\d+) \)", f.read())]
         counts[name] = (instructions_, len(sizes), sum(sizes))
     pressed = len(keys)
     return tuple((counts["keys"][i] - counts["none"][i]) / pressed for i in range(3)) + (pressed,)
+
+
+RECORD_LINES = 100_000
+RECORD_DAYS = 365
+# Guards, never targets: reading a year of practice, and the memory it takes beyond the program's
+# own with an empty record.
+RECORD_SECONDS_GUARD = 1.0
+RECORD_KIB_GUARD = 4 * 1024
+RECORD_HEADER = ("date\tpass_start\tpass\tpractice\tkeys_read\tsource\trow\tjapanese\tfingerprint\t"
+                 "mode\tromaji_misses\tenglish_misses\tkeys\tms\thints\tslips\tpath\t"
+                 "record_format=1\tlearner=bench\n")
+
+
+def fingerprint(japanese, english):
+    """FNV-1a 64 of the Japanese, a line feed and the English, as the record names a sentence."""
+    h = 0xCBF29CE484222325
+    for b in (japanese + "\n" + english).encode("utf-8"):
+        h = ((h ^ b) * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
+    return f"{h:016x}"
+
+
+def record_year():
+    """A learner's record of a year of daily practice up to two days ago (whatever the hour, its
+    last misses are due today), RECORD_LINES lines: each day
+    whole passes of the categories in turn, in input mode 2, live, a sentence missed now and then
+    (one slip), and a pass over the missed ones."""
+    rng = random.Random(12345)
+    cats = catalogue_sentences()
+    first = datetime.date.today() - datetime.timedelta(days=RECORD_DAYS + 1)
+    per_day = RECORD_LINES // RECORD_DAYS
+    lines = [RECORD_HEADER]
+    category = 0
+    for d in range(RECORD_DAYS):
+        day = first + datetime.timedelta(days=d)
+        written = 0
+        hour = 17
+        while written < per_day:
+            key = KEYS[category % len(KEYS)]
+            rows = cats[category % len(KEYS)]
+            category += 1
+            start = f"{day.isoformat()}T{hour:02d}:{written % 60:02d}:00+09:00"
+            missed = []
+            for kind, chosen in (("whole", range(len(rows))), ("missed", None)):
+                for k in (chosen if chosen is not None else missed):
+                    if written == per_day:
+                        break
+                    japanese, english = rows[k]
+                    slip = kind == "whole" and rng.random() < 0.1
+                    if slip:
+                        missed.append(k)
+                    keys = 2 * len(english)
+                    slips = "ta|u\u2192k" if slip else ""
+                    lines.append(f"{start}\t{start}\t{kind}\tcopy\tlive\t{key}\t{k + 1}\t{japanese}\t"
+                                 f"{fingerprint(japanese, english)}\t2\t0\t{1 if slip else 0}\t"
+                                 f"{keys}\t{keys * 300}\t\t{slips}\t\n")
+                    written += 1
+            hour = 17 + (hour - 16) % 6
+    return "".join(lines).encode("utf-8"), len(lines) - 1
+
+
+def reading_peak_kib(command, env):
+    """The peak resident size of --review once it has read the record and waits at its first
+    prompt (the record read whole, its history held): the process's own high-water mark, taken
+    from /proc before its input ends."""
+    child = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, env=env)
+    child.stdout.read1(1)  # the banner: the record is read
+    proc = f"/proc/{child.pid}"
+    while True:
+        with open(proc + "/stat", encoding="ascii") as f:
+            state = f.read().rsplit(")", 1)[1].split()[0]
+        if state == "S":
+            break
+        if state == "Z":
+            raise RuntimeError("--review ended before its first prompt: nothing was due")
+        time.sleep(0.01)
+    with open(proc + "/status", encoding="ascii") as f:
+        peak = int(re.search(r"VmHWM:\s+(\d+) kB", f.read()).group(1))
+    child.stdin.close()
+    child.stdout.read()
+    child.wait()
+    return peak
+
+
+def record_measures(program, tmp):
+    """Reading a year of daily practice: the wall time of --progress and of --review (to its
+    first sentence), the best of three, and the peak resident memory, beside the same with a
+    record of no line."""
+    data, lines = record_year()
+    year = os.path.join(tmp, "year.tsv")
+    empty = os.path.join(tmp, "empty.tsv")
+    with open(year, "wb") as f:
+        f.write(data)
+    with open(empty, "wb") as f:
+        f.write(RECORD_HEADER.encode("utf-8"))
+    answers = os.path.join(tmp, "review-answers")
+    with open(answers, "wb") as f:
+        f.write(b"2\nx\n")
+    env = dict(os.environ, XDG_DATA_HOME=os.path.join(tmp, "data"))
+    progress_s = timed([program, "--progress", year], answers)
+    review_s = timed([program, "--review", "--record", year], answers)
+    peak = reading_peak_kib([program, "--review", "--record", year], env)
+    # A record with nothing due ends at once: the figure to set beside it is a record of one
+    # missed sentence, read as far as the same first prompt.
+    missed = next(line for line in data.split(b"\n") if "\u2192".encode("utf-8") in line)
+    with open(empty, "ab") as f:
+        f.write(missed + b"\n")
+    empty_peak = reading_peak_kib([program, "--review", "--record", empty], env)
+    return lines, len(data), progress_s, review_s, peak, empty_peak
 
 
 def build():
@@ -304,12 +428,18 @@ def main():
         miss_writes = writes([program], misses, tmp)
         live_per_key, live_writes_per_key, live_bytes_per_key, live_keys = live_measures(
             program, tmp)
+        (record_lines, record_bytes, progress_s, review_s, record_peak,
+         record_empty_peak) = record_measures(program, tmp)
 
     per_key = (program_instr - startup_instr) / keystrokes
 
     def guard(figure, limit):
         """The guard a figure is read against, and whether the figure is over it."""
         return f"guard: under {limit:,}" + (" (over it)" if figure >= limit else "")
+
+    def seconds_guard(seconds):
+        return f"guard: under {RECORD_SECONDS_GUARD:g} s" + (
+            " (over it)" if seconds >= RECORD_SECONDS_GUARD else "")
 
     rows = [
         ("Keystrokes in the session", f"{keystrokes:,}", "one byte of input each"),
@@ -330,6 +460,16 @@ def main():
          "one write per key is expected: the row line drawn again"),
         ("Live practice: bytes written per key", f"{live_bytes_per_key:.1f}",
          "the row line drawn again on an 80-column terminal: up to about 100"),
+        (f"The learner's record of a year of daily practice ({record_lines:,} lines, "
+         f"{record_bytes / 1e6:.1f} MB): --progress, seconds", f"{progress_s:.3f}",
+         seconds_guard(progress_s)),
+        ("The same record: --review to its first sentence, seconds", f"{review_s:.3f}",
+         seconds_guard(review_s)),
+        ("The same record: peak resident memory with it read", f"{record_peak:,} KiB",
+         f"a record of one line: {record_empty_peak:,} KiB; "
+         + guard(record_peak - record_empty_peak, RECORD_KIB_GUARD).replace("guard: under",
+                                                                          "guard: under +")
+         + " KiB"),
     ]
     lines = ["| Measure | grammar-typing | Baseline |", "|---|---|---|"]
     lines += [f"| {a} | {b} | {c} |" for a, b, c in rows]

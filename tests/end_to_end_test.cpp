@@ -1,6 +1,7 @@
 // The built program itself: its output encoding, its exit status, its standard streams.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -491,6 +492,151 @@ TEST(EndToEnd, ShuffledOrderFollowsItsSeed) {
   const std::string shipped = run_with(GT_PROGRAM_PATH, "7");
   EXPECT_NE(shipped, first) << "the shipped program read GRAMMAR_TYPING_TEST_SEED";
   EXPECT_NE(shipped, run_with(GT_PROGRAM_PATH, "7")) << "the shipped program read a fixed seed";
+}
+
+// ---- The learner's record
+
+// A run of the tests' build of the program in `folder`, the learner's data kept in its own
+// `data` and the date and time `now`: its standard output, standard error and exit status.
+struct RunResult {
+  std::string output;
+  std::string error;
+  int status;
+};
+
+RunResult run_in(const test::TempDir& folder, const std::string& arguments,
+                 const std::string& input, const std::string& now = "2026-12-13T18:47:29+09:00") {
+  folder.write("in", input);
+  const std::string command = "cd '" + folder.path() + "' && XDG_DATA_HOME='" + folder.path() +
+                              "/data' GRAMMAR_TYPING_TEST_NOW=" + now + " '" +
+                              GT_PROGRAM_WITH_TEST_HOOKS_PATH + "' " + arguments +
+                              " < in > out 2> err";
+  const int raw = std::system(command.c_str());
+  return {test::read_whole(folder.path() + "/out"), test::read_whole(folder.path() + "/err"),
+          WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
+}
+
+int lines_in(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// The English rows of category b typed right, and the first with a slip.
+std::string b_rows(bool slip) {
+  std::string typed;
+  for (const Triple& t : catalogue[11].sentences) {
+    typed += (slip && typed.empty() ? "#" : "") + text(t.english) + "\n";
+  }
+  return typed;
+}
+
+// With no option, and with --live where standard input is no terminal, no record is kept and no
+// file written; --record keeps one with piped input too; --no-record keeps none.
+TEST(EndToEnd, TheRecordIsKeptOnlyWhenAskedFor) {
+  test::TempDir dir;
+  const std::string pass = "1\nb\nx\n" + b_rows(false) + "n\n";
+  for (const char* arguments : {"", "--live", "--live --no-record", "--no-record"}) {
+    const RunResult r = run_in(dir, arguments, pass);
+    EXPECT_EQ(r.status, 0) << arguments;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/data")) << arguments;
+  }
+  const RunResult kept = run_in(dir, "--record rec.tsv --name hanako", pass);
+  EXPECT_EQ(kept.status, 0);
+  EXPECT_EQ(kept.error, "");
+  const std::string record = test::read_whole(dir.path() + "/rec.tsv");
+  EXPECT_TRUE(record.starts_with("date\tpass_start\t")) << record;
+  EXPECT_NE(record.find("\trecord_format=1\tlearner=hanako\n"), std::string::npos);
+  EXPECT_EQ(lines_in(record), 5);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/data"));
+}
+
+// A record named that cannot be kept ends the run before anything is asked (status 2); the
+// default place that cannot be made is said once and practice goes on unrecorded; a record of a
+// newer format is neither read nor appended to.
+TEST(EndToEnd, ARecordThatCannotBeKept) {
+  test::TempDir dir;
+  const std::string pass = "1\nb\nx\n" + b_rows(false) + "n\n";
+  const RunResult nowhere = run_in(dir, "--record no/such/folder.tsv", pass);
+  EXPECT_EQ(nowhere.status, 2);
+  EXPECT_EQ(nowhere.output, "");
+  EXPECT_EQ(nowhere.error, shown(u8"grammar-typing: 学習記録を開けません") +
+                               " (cannot open the record): no/such/folder.tsv\n");
+
+  dir.write("log.tsv", "date\tmode\tcategory\n");
+  const RunResult log = run_in(dir, "--record log.tsv", pass);
+  EXPECT_EQ(log.status, 2);
+  EXPECT_EQ(log.error,
+            shown(u8"grammar-typing: 学習記録ではありません") + " (not a record): log.tsv\n");
+  EXPECT_EQ(test::read_whole(dir.path() + "/log.tsv"), "date\tmode\tcategory\n");
+
+  dir.write("data", "a file where the folder would be");
+  const RunResult unmade = run_in(dir, "--review", "");
+  EXPECT_EQ(unmade.status, 0);
+  EXPECT_EQ(lines_in(unmade.error), 1) << unmade.error;
+  EXPECT_TRUE(unmade.error.starts_with(
+      shown(u8"grammar-typing: 学習記録のフォルダーを作れません。記録せずに練習します")))
+      << unmade.error;
+  std::remove((dir.path() + "/data").c_str());
+
+  const std::string newer =
+      "date\tpass_start\tpass\tpractice\tkeys_read\tsource\trow\tjapanese\tfingerprint\tmode\t"
+      "romaji_misses\tenglish_misses\tkeys\tms\thints\tslips\tpath\tnew\trecord_format=2\t"
+      "learner=x\n";
+  dir.write("newer.tsv", newer);
+  const RunResult left = run_in(dir, "--record newer.tsv", pass);
+  EXPECT_EQ(left.status, 0);
+  EXPECT_TRUE(left.output.ends_with(shown(u8"もう一度、練習しますか？(Y/N)"))) << left.output;
+  EXPECT_EQ(left.error, shown(u8"grammar-typing: 新しい版の学習記録です。記録せずに練習します") +
+                            " (a record of a newer version; practising unrecorded): newer.tsv\n");
+  EXPECT_EQ(test::read_whole(dir.path() + "/newer.tsv"), newer);
+  const RunResult unread = run_in(dir, "--progress newer.tsv", "");
+  EXPECT_EQ(unread.status, 2);
+  EXPECT_EQ(unread.output, "");
+}
+
+// Over several days, in the default place: a slip on the 13th, the sentence due on the 14th
+// (the day ends at 04:00, so 01:00 on the 14th is still the 13th), brought back by --review,
+// then nothing due; --progress says so at each step.
+TEST(EndToEnd, ReviewAndProgressOverDays) {
+  test::TempDir dir;
+  const RunResult first = run_in(dir, "--review", "", "2026-12-13T09:00:00+09:00");
+  EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(first.output, shown(u8"今日、復習する文はありません。\n"));
+
+  ASSERT_EQ(run_in(dir, "--record data/grammar-typing/record.tsv",
+                   "1\nb\nx\n" + b_rows(true) + "n\n", "2026-12-13T21:00:00+09:00")
+                .status,
+            0);
+  const RunResult late = run_in(dir, "--review", "", "2026-12-14T01:00:00+09:00");
+  EXPECT_EQ(late.output, shown(u8"今日、復習する文はありません。次の復習は 2026-12-14 です。\n"));
+  const RunResult progress = run_in(dir, "--progress", "", "2026-12-14T08:00:00+09:00");
+  EXPECT_EQ(progress.status, 0);
+  EXPECT_NE(progress.output.find(shown(u8"復習：今日 1文（ローマ字 0・英語 1・想起 0）")),
+            std::string::npos)
+      << progress.output;
+  EXPECT_NE(progress.output.find(shown(u8"grammar-typing --review で復習できます。\n")),
+            std::string::npos)
+      << progress.output;
+  const RunResult named = run_in(dir, "--progress --name hanako", "", "2026-12-14T08:00:00+09:00");
+  EXPECT_NE(named.output.find(shown(u8"まだ記録がありません。")), std::string::npos)
+      << named.output;
+
+  const Triple& first_sentence = catalogue[11].sentences[0];
+  const RunResult review =
+      run_in(dir, "--review", "1\nx\n" + text(first_sentence.english) + "\nn\n",
+             "2026-12-14T08:00:00+09:00");
+  EXPECT_EQ(review.status, 0);
+  EXPECT_NE(review.output.find(shown(u8"［目的文 の 1番］\n") + shown(first_sentence.japanese)),
+            std::string::npos)
+      << review.output;
+  const RunResult after = run_in(dir, "--progress", "", "2026-12-14T08:30:00+09:00");
+  EXPECT_NE(after.output.find(shown(u8"復習：今日 0文（ローマ字 0・英語 0・想起 0）　次は "
+                                    u8"2026-12-16 に 1文\n")),
+            std::string::npos)
+      << after.output;
+  const RunResult missing = run_in(dir, "--progress none.tsv", "");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.error, shown(u8"grammar-typing: 学習記録を読めません") +
+                               " (cannot read the record): none.tsv\n");
 }
 
 }  // namespace

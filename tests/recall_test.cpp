@@ -466,7 +466,7 @@ TEST(RecallRecord, KeptApartFromCopying) {
   EXPECT_NE(shown.find(test::sjis(u8"復習：今日 2文（ローマ字 0・英語 1・想起 1）")),
             std::string::npos)
       << shown;
-  EXPECT_NE(shown.find(test::sjis(u8"想起の復習は grammar-typing --review --recall です。")),
+  EXPECT_NE(shown.find(test::sjis(u8"grammar-typing --review --recall で想起を復習できます。")),
             std::string::npos);
   // Day 11: --review --recall takes the second sentence, from memory; --review the third.
   record_now = {2026, 12, 11, 20, 0, 0, 540};

@@ -254,7 +254,8 @@ TEST(RecordFlow, ReviewBringsBackWhatIsDue) {
                               "This book is more interesting than that one.\nn\n";
   test::FakeConsole fake(answers);
   practise(fake, path, true);
-  std::string expected = sjis(test::opening_utf8) + sjis(test::ready_prompt_utf8);
+  std::string expected =
+      sjis(test::opening_utf8) + sjis(test::ready_prompt_utf8) + sjis(u8"今日の復習：3文\n");
   const auto sentence = [&](const std::u8string& source, const std::string& japanese,
                             const std::string& english) {
     expected += sjis(u8"［" + source + u8"番］\n") + japanese + "\n" + english + "\n\n";

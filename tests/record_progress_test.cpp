@@ -218,7 +218,7 @@ const std::u8string hanako_report =
     u8"\n"
     u8"復習：今日 2文（ローマ字 1・英語 0・想起 1）　次は 2026-12-19 に 1文\n"
     u8"grammar-typing --review で復習できます。\n"
-    u8"想起の復習は grammar-typing --review --recall です。\n";
+    u8"grammar-typing --review --recall で想起を復習できます。\n";
 
 std::string progress_of(const std::string& record, int today) {
   test::TempDir dir;
@@ -234,6 +234,17 @@ std::string progress_of(const std::string& record, int today) {
 TEST(RecordProgress, OneLearnersReport) {
   const std::string got = progress_of(record_of("花子", hanako), day_number(2026, 12, 15));
   EXPECT_EQ(got, sjis(hanako_report)) << got;
+  // A record named on the command line: the way to review it names it too, whole, on a line of
+  // its own where it is long.
+  test::TempDir dir;
+  const std::string path = dir.write("hanako.tsv", record_of("花子", hanako));
+  const std::vector<const char*> files = {path.c_str()};
+  test::FakeConsole fake("");
+  EXPECT_EQ(show_progress(fake.con, files, nullptr, nullptr, day_number(2026, 12, 15)), 0);
+  flush_output(fake.con);
+  EXPECT_TRUE(fake.output().ends_with(sjis(u8"次のように入力すると復習できます：\n") +
+                                      "grammar-typing --review --record " + path + "\n"))
+      << fake.output();
 }
 
 // Every line of a report fits 79 columns: a code page 932 byte is one column.

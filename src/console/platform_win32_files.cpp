@@ -290,8 +290,16 @@ bool record_folder(char* folder, std::size_t capacity, bool make) {
     return false;
   }
   if (!make) return true;
-  // %APPDATA% itself is there on every account; only the program's folder is made.
-  if (!CreateDirectoryW(path, nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+  // Every folder of the path that is missing, as mkdir -p makes them (a drive or a server's name
+  // is no folder to make: trying it fails harmlessly).
+  for (wchar_t* at = path; *at != L'\0'; ++at) {
+    if (*at != L'\\' && *at != L'/') continue;
+    const wchar_t separator = *at;
+    *at = L'\0';
+    CreateDirectoryW(path, nullptr);
+    *at = separator;
+  }
+  CreateDirectoryW(path, nullptr);
   const DWORD attributes = GetFileAttributesW(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }

@@ -337,7 +337,9 @@ PassEnd passes_over(Run& run, char mode, int category) {
                     .recall = recalls(run, mode),
                     .started = run.settings.clock()};
     Order missed;
-    if (con.live() && order.count > 0 && category != review_category) {
+    if (category == review_category && !missed_only) {
+      write_review_heading(con, order.count);
+    } else if (con.live() && order.count > 0 && category != review_category) {
       write_grammar_point(con, run.lessons, category);
     }
     if (!walk(run, mode, category, order, pass, missed)) return PassEnd::input_ended;

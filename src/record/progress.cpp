@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "console/platform.h"
@@ -334,6 +335,9 @@ void write_slips(Console& con, const RecordHistory& history) {
   }
 }
 
+// The most a command to review takes: a record's path, however long, is never cut short.
+constexpr int command_columns = 380;
+
 ReviewKinds one_kind(ScheduleKind kind) {
   ReviewKinds kinds;
   kinds.kind[static_cast<int>(kind)] = true;
@@ -346,7 +350,22 @@ ReviewKinds every_kind() {
   return kinds;
 }
 
-void write_due(Console& con, const RecordHistory& history, int today) {
+// grammar-typing --review --name hanako で復習できます。 The command is to be typed as it is:
+// where it does not fit on one line with the words, it stands on a line of its own after them.
+void write_review_command(Console& con, const char* command_text, const char* review_options,
+                          const char* words) {
+  ReportLine command;
+  command.text(command_text);
+  command.utf8(review_options, command_columns);
+  if (command.columns() + static_cast<int>(std::strlen(words)) <= report_columns) {
+    command.text(words);
+  } else {
+    write_text(con, rt::review_hint_before.c_str());
+  }
+  command.write(con);
+}
+
+void write_due(Console& con, const RecordHistory& history, int today, const char* review_options) {
   write_char(con, '\n');
   const NextDue next = next_due(history, every_kind(), today);
   const int due = due_count(history, every_kind(), today);
@@ -372,9 +391,12 @@ void write_due(Console& con, const RecordHistory& history, int today) {
     line.text(rt::sentences_unit.c_str());
   }
   line.write(con);
-  if (due > 0) write_text(con, rt::review_hint.c_str());
+  if (due == 0) return;
+  write_review_command(con, rt::review_hint_command.c_str(), review_options,
+                       rt::review_hint.c_str());
   if (due_count(history, one_kind(ScheduleKind::recall), today) > 0) {
-    write_text(con, rt::review_recall_hint.c_str());
+    write_review_command(con, rt::review_recall_hint_command.c_str(), review_options,
+                         rt::review_recall_hint.c_str());
   }
 }
 
@@ -407,7 +429,8 @@ void learner_figures(ReportLine& line, const Tally& tally, int days, long long s
 
 }  // namespace
 
-void write_progress(Console& con, const RecordHistory& history, int today) {
+void write_progress(Console& con, const RecordHistory& history, int today,
+                    const char* review_options) {
   ReportLine line;
   line.text(rt::title.c_str());
   line.utf8(history.learner, 30);
@@ -432,7 +455,7 @@ void write_progress(Console& con, const RecordHistory& history, int today) {
   write_trend(con, history);
   write_missed(con, history);
   write_slips(con, history);
-  write_due(con, history, today);
+  write_due(con, history, today, review_options);
 }
 
 void write_class_progress(Console& con, std::span<const LearnerRecord> learners, int today) {
@@ -533,7 +556,14 @@ int show_progress(Console& con, std::span<const char* const> files, const char* 
     learner_in_utf8(learner != nullptr ? learner : account, encoding, history.learner,
                     sizeof history.learner);
   }
-  write_progress(con, history, today);
+  // The options that find this record again, for the line on reviewing it.
+  std::string review_options;
+  if (named != nullptr) {
+    review_options = std::string(" --record ") + named;
+  } else if (learner != nullptr) {
+    review_options = std::string(" --name ") + learner;
+  }
+  write_progress(con, history, today, review_options.c_str());
   return 0;
 }
 

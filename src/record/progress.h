@@ -25,8 +25,11 @@ inline constexpr int trend_bar_columns = 40;
 // mode, the passes, the sentences typed, the last and best speed and accuracy of live whole
 // passes and how much was recalled; the trend over the last days of practice; the sentences
 // missed most often; the most frequent slips and what they suggest; what is due for review.
-// `today` is the day of practice now (schedule.h).
-void write_progress(Console& con, const RecordHistory& history, int today);
+// `today` is the day of practice now (schedule.h). When a sentence is due, the line that says how
+// to review it names `review_options` too (" --name hanako", UTF-8), the ones that find the same
+// record.
+void write_progress(Console& con, const RecordHistory& history, int today,
+                    const char* review_options = "");
 
 // A record named for --progress, as it was read.
 struct LearnerRecord {

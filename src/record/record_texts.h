@@ -72,9 +72,12 @@ inline constexpr auto due_close = cp932(u8"）");
 inline constexpr auto next_due = cp932(u8"　次は ");
 inline constexpr auto next_due_count = cp932(u8" に ");
 inline constexpr auto nothing_scheduled = cp932(u8"復習：待っている文はありません。\n");
-inline constexpr auto review_hint = cp932(u8"grammar-typing --review で復習できます。\n");
-inline constexpr auto review_recall_hint =
-    cp932(u8"想起の復習は grammar-typing --review --recall です。\n");
+// grammar-typing --review --name hanako で復習できます。
+inline constexpr auto review_hint_command = cp932(u8"grammar-typing --review");
+inline constexpr auto review_hint = cp932(u8" で復習できます。");
+inline constexpr auto review_recall_hint_command = cp932(u8"grammar-typing --review --recall");
+inline constexpr auto review_recall_hint = cp932(u8" で想起を復習できます。");
+inline constexpr auto review_hint_before = cp932(u8"次のように入力すると復習できます：\n");
 
 // ----------------------------------------------------------------------------------------------
 // --progress, several learners
@@ -101,6 +104,7 @@ inline constexpr auto new_best = cp932(u8"　自己ベスト更新！");
 inline constexpr auto nothing_due = cp932(u8"今日、復習する文はありません。");
 inline constexpr auto next_due_on = cp932(u8"次の復習は ");
 inline constexpr auto next_due_end = cp932(u8" です。");
+inline constexpr auto review_heading = cp932(u8"今日の復習：");
 inline constexpr auto source_open = cp932(u8"［");
 inline constexpr auto source_row = cp932(u8" の ");
 inline constexpr auto source_row_unit = cp932(u8"番］");

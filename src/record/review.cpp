@@ -103,6 +103,13 @@ void write_nothing_due(Console& con, const RecordHistory& history, const ReviewK
   write_char(con, '\n');
 }
 
+void write_review_heading(Console& con, int sentences) {
+  write_text(con, record_texts::review_heading.c_str());
+  write_number(con, sentences);
+  write_text(con, record_texts::sentences_unit.c_str());
+  write_char(con, '\n');
+}
+
 void write_review_source(Console& con, const SentenceSource& source) {
   write_text(con, record_texts::source_open.c_str());
   bool category = false;

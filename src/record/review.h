@@ -46,6 +46,9 @@ NextDue next_due(const RecordHistory& history, const ReviewKinds& kinds, int tod
 void write_nothing_due(Console& con, const RecordHistory& history, const ReviewKinds& kinds,
                        int today);
 
+// The line a review opens with: 今日の復習：3文
+void write_review_heading(Console& con, int sentences);
+
 // Where a sentence of a review came from, on a line before it: ［比較文 の 5番］, ［passive の
 // 3番］.
 void write_review_source(Console& con, const SentenceSource& source);
