@@ -161,6 +161,18 @@ TEST(RecallMatcher, Hints) {
   }
 }
 
+// A hint on the other form of a contraction goes on into the row, as far as the word goes: the
+// longest a row can give.
+TEST(RecallMatcher, AHintAsLongAsTheRow) {
+  const std::string dots(recall_row_capacity - 5, '.');
+  const std::string row = "Can't" + dots;
+  RecallMatcher matcher(row.c_str());
+  type(matcher, "Cann");
+  matcher.give_hint();
+  EXPECT_EQ(matcher.hint(), "ot" + dots);
+  EXPECT_TRUE(type(matcher, "ot" + dots).complete);
+}
+
 // Given up: every word from the current one on, the blanks between them too; the rest whole.
 TEST(RecallMatcher, GivenUp) {
   RecallMatcher matcher("He  didn't go to school.");

@@ -234,17 +234,29 @@ std::string progress_of(const std::string& record, int today) {
 TEST(RecordProgress, OneLearnersReport) {
   const std::string got = progress_of(record_of("花子", hanako), day_number(2026, 12, 15));
   EXPECT_EQ(got, sjis(hanako_report)) << got;
-  // A record named on the command line: the way to review it names it too, whole, on a line of
-  // its own where it is long.
+  // A record named on the command line: the way to review it names it too, whole, after the words
+  // where it fits the line, on a line of its own where it does not.
   test::TempDir dir;
-  const std::string path = dir.write("hanako.tsv", record_of("花子", hanako));
-  const std::vector<const char*> files = {path.c_str()};
-  test::FakeConsole fake("");
-  EXPECT_EQ(show_progress(fake.con, files, nullptr, nullptr, day_number(2026, 12, 15)), 0);
-  flush_output(fake.con);
-  EXPECT_TRUE(fake.output().ends_with(sjis(u8"次のように入力すると復習できます：\n") +
-                                      "grammar-typing --review --record " + path + "\n"))
-      << fake.output();
+  for (const std::string& name : {std::string("h.tsv"), std::string(60, 'h') + ".tsv"}) {
+    const std::string path = dir.write(name, record_of("花子", hanako));
+    const std::vector<const char*> files = {path.c_str()};
+    test::FakeConsole fake("");
+    EXPECT_EQ(show_progress(fake.con, files, nullptr, nullptr, day_number(2026, 12, 15)), 0);
+    flush_output(fake.con);
+    // Code page 932: a byte a column.
+    const auto way = [](const std::string& command, const std::u8string& words,
+                        const std::u8string& words_before) {
+      const std::string after = sjis(words);
+      return command.size() + after.size() <= 79 ? command + after + "\n"
+                                                 : sjis(words_before) + command + "\n";
+    };
+    const std::string expected =
+        way("grammar-typing --review --record " + path, u8" で復習できます。",
+            u8"次のように入力すると復習できます：\n") +
+        way("grammar-typing --review --recall --record " + path, u8" で想起を復習できます。",
+            u8"想起は、次のように入力すると復習できます：\n");
+    EXPECT_TRUE(fake.output().ends_with(expected)) << fake.output();
+  }
 }
 
 // Every line of a report fits 79 columns: a code page 932 byte is one column.

@@ -245,8 +245,9 @@ void RecallMatcher::give_up() {
 void RecallMatcher::update_hint() {
   const RowRest left = rest();
   int n = 0;
+  const int most = static_cast<int>(sizeof hint_) - 1;
   for (const char* part : {left.spelling, left.row}) {
-    for (; *part != '\0' && n < hint_left_; ++part) hint_[n++] = *part;
+    for (; *part != '\0' && n < hint_left_ && n < most; ++part) hint_[n++] = *part;
   }
   hint_[n] = '\0';
 }

@@ -116,7 +116,7 @@ class RecallMatcher {
   bool given_[recall_row_capacity] = {};  // words given, a byte at a time (blanks never)
   bool given_up_ = false;
   int hint_left_ = 0;  // characters of rest() the hint still shows
-  char hint_[recall_row_capacity + 1] = {};
+  char hint_[recall_row_capacity + sizeof(Choice::other) + 1] = {};  // the rest may be longer
 };
 
 }  // namespace gt

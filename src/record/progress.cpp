@@ -353,14 +353,14 @@ ReviewKinds every_kind() {
 // grammar-typing --review --name hanako で復習できます。 The command is to be typed as it is:
 // where it does not fit on one line with the words, it stands on a line of its own after them.
 void write_review_command(Console& con, const char* command_text, const char* review_options,
-                          const char* words) {
+                          const char* words, const char* words_before) {
   ReportLine command;
   command.text(command_text);
   command.utf8(review_options, command_columns);
   if (command.columns() + static_cast<int>(std::strlen(words)) <= report_columns) {
     command.text(words);
   } else {
-    write_text(con, rt::review_hint_before.c_str());
+    write_text(con, words_before);
   }
   command.write(con);
 }
@@ -393,10 +393,10 @@ void write_due(Console& con, const RecordHistory& history, int today, const char
   line.write(con);
   if (due == 0) return;
   write_review_command(con, rt::review_hint_command.c_str(), review_options,
-                       rt::review_hint.c_str());
+                       rt::review_hint.c_str(), rt::review_hint_before.c_str());
   if (due_count(history, one_kind(ScheduleKind::recall), today) > 0) {
     write_review_command(con, rt::review_recall_hint_command.c_str(), review_options,
-                         rt::review_recall_hint.c_str());
+                         rt::review_recall_hint.c_str(), rt::review_recall_hint_before.c_str());
   }
 }
 

@@ -78,6 +78,8 @@ inline constexpr auto review_hint = cp932(u8" で復習できます。");
 inline constexpr auto review_recall_hint_command = cp932(u8"grammar-typing --review --recall");
 inline constexpr auto review_recall_hint = cp932(u8" で想起を復習できます。");
 inline constexpr auto review_hint_before = cp932(u8"次のように入力すると復習できます：\n");
+inline constexpr auto review_recall_hint_before =
+    cp932(u8"想起は、次のように入力すると復習できます：\n");
 
 // ----------------------------------------------------------------------------------------------
 // --progress, several learners
