@@ -4,6 +4,7 @@
 
 #include "corpus/catalogue.h"
 #include "encoding/cp932.h"
+#include "encoding/text_buffer.h"
 
 namespace gt {
 
@@ -28,35 +29,8 @@ bool begins_escape(const char* at, std::size_t n) {
   return n >= 4 && at[0] == '\\' && at[1] == 'x' && is_hex(at[2]) && is_hex(at[3]);
 }
 
-// Appends to a fixed buffer; what does not fit is dropped and remembered.
-struct Line {
-  char* out;
-  std::size_t capacity;
-  std::size_t n = 0;
-  bool overflow = false;
-
-  void put(char c) {
-    if (n < capacity) {
-      out[n++] = c;
-    } else {
-      overflow = true;
-    }
-  }
-  void put(const char* text) {
-    for (; *text != '\0'; ++text) put(*text);
-  }
-  void number(long long value, int digits = 1) {
-    char reversed[24];
-    int count = 0;
-    unsigned long long v = value < 0 ? 0 : static_cast<unsigned long long>(value);
-    do {
-      reversed[count++] = static_cast<char>('0' + v % 10);
-      v /= 10;
-    } while (v != 0 || count < digits);
-    while (count > 0) put(reversed[--count]);
-  }
-  void escaped(unsigned char b) { put(escaped_byte(b).text); }
-
+// The record's line: its text fields escaped as well.
+struct Line : TextBuffer {
   // A character of a text field: a control as \xNN, in a slip a blank and | too.
   void character(char32_t cp, const char* bytes, int length, bool slip) {
     const bool control = cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
@@ -234,7 +208,7 @@ bool digits(const char* text, int count, int& value) {
 
 std::uint64_t sentence_fingerprint(const char* japanese, const char* english) {
   char utf8[4 * row_bytes + 2];
-  Line line{utf8, sizeof utf8};
+  Line line{{utf8, sizeof utf8}};
   line.cp932_text(japanese);
   line.put('\n');
   line.text(english);
@@ -247,7 +221,7 @@ std::uint64_t sentence_fingerprint(const char* japanese, const char* english) {
 }
 
 std::size_t format_record_header(const char* learner, char* out, std::size_t capacity) {
-  Line line{out, capacity};
+  Line line{{out, capacity}};
   line.put(header_columns);
   line.put(format_cell);
   line.number(record_format);
@@ -277,7 +251,7 @@ const char* file_source(const char* path) {
 }
 
 std::size_t format_record_line(const SentenceOutcome& o, char* out, std::size_t capacity) {
-  Line line{out, capacity};
+  Line line{{out, capacity}};
   line.date(o.at);
   line.tab();
   line.date(o.pass_start);
@@ -459,7 +433,7 @@ std::size_t unescape(const char* text, char* out, std::size_t capacity) {
 }
 
 void format_record_date(const platform::LocalTime& t, char (&out)[26]) {
-  Line line{out, sizeof out - 1};
+  Line line{{out, sizeof out - 1}};
   line.number(t.year, 4);
   line.put('-');
   line.number(t.month, 2);
