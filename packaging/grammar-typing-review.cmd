@@ -3,5 +3,5 @@ rem Review by double-click: the sentences due today, in a window of its own; the
 rem for a key before it closes, so that "nothing is due" and its date can be read. The options
 rem after it, if any, are passed on.
 cd /d "%~dp0"
-grammar-typing.exe --review %*
+grammar-typing.exe --live --review %*
 pause

@@ -578,7 +578,8 @@ TEST(EndToEnd, ARecordThatCannotBeKept) {
   std::remove((dir.path() + "/data").c_str());
 
   const std::string newer =
-      "date\tpass_start\tpass\tpractice\tkeys_read\tsource\trow\tjapanese\tfingerprint\tmode\t"
+      "date\tpass_start\tpass\tpass_sentences\tpractice\tkeys_"
+      "read\tsource\trow\tjapanese\tfingerprint\tmode\t"
       "romaji_misses\tenglish_misses\tkeys\tms\thints\tslips\tpath\tnew\trecord_format=2\t"
       "learner=x\n";
   dir.write("newer.tsv", newer);
@@ -610,10 +611,10 @@ TEST(EndToEnd, ReviewAndProgressOverDays) {
   EXPECT_EQ(late.output, shown(u8"今日、復習する文はありません。次の復習は 2026-12-14 です。\n"));
   const RunResult progress = run_in(dir, "--progress", "", "2026-12-14T08:00:00+09:00");
   EXPECT_EQ(progress.status, 0);
-  EXPECT_NE(progress.output.find(shown(u8"復習：今日 1文（ローマ字 0・英語 1・想起 0）")),
+  EXPECT_NE(progress.output.find(shown(u8"復習：今日 ローマ字 0文・英語 1文・想起 0文")),
             std::string::npos)
       << progress.output;
-  EXPECT_NE(progress.output.find(shown(u8"grammar-typing --review で復習できます。\n")),
+  EXPECT_NE(progress.output.find(shown(u8"grammar-typing --live --review で復習できます。\n")),
             std::string::npos)
       << progress.output;
   const RunResult named = run_in(dir, "--progress --name hanako", "", "2026-12-14T08:00:00+09:00");
@@ -629,7 +630,7 @@ TEST(EndToEnd, ReviewAndProgressOverDays) {
             std::string::npos)
       << review.output;
   const RunResult after = run_in(dir, "--progress", "", "2026-12-14T08:30:00+09:00");
-  EXPECT_NE(after.output.find(shown(u8"復習：今日 0文（ローマ字 0・英語 0・想起 0）　次は "
+  EXPECT_NE(after.output.find(shown(u8"復習：今日 ローマ字 0文・英語 0文・想起 0文　次は "
                                     u8"2026-12-16 に 1文\n")),
             std::string::npos)
       << after.output;

@@ -475,7 +475,7 @@ TEST(RecallRecord, KeptApartFromCopying) {
   EXPECT_NE(shown.find(test::sjis(u8"目的文(b)          想起        1     4")), std::string::npos)
       << shown;
   EXPECT_NE(shown.find(test::sjis(u8"  75%\n")), std::string::npos) << shown;
-  EXPECT_NE(shown.find(test::sjis(u8"復習：今日 2文（ローマ字 0・英語 1・想起 1）")),
+  EXPECT_NE(shown.find(test::sjis(u8"復習：今日 ローマ字 0文・英語 1文・想起 1文")),
             std::string::npos)
       << shown;
   EXPECT_NE(shown.find(test::sjis(u8"grammar-typing --review --recall で想起を復習できます。")),
@@ -494,8 +494,8 @@ TEST(RecallRecord, KeptApartFromCopying) {
   EXPECT_EQ(copied.find(japanese(1)), std::string::npos) << copied;
   EXPECT_EQ(copied.find(test::sjis(u8"想起")), std::string::npos) << copied;
   const std::string after = test::read_whole(path);
-  EXPECT_NE(after.find("\treview\trecall\tlive\tb\t2\t"), std::string::npos) << after;
-  EXPECT_NE(after.find("\treview\tcopy\tlive\tb\t3\t"), std::string::npos) << after;
+  EXPECT_NE(after.find("\treview\t1\trecall\tlive\tb\t2\t"), std::string::npos) << after;
+  EXPECT_NE(after.find("\treview\t1\tcopy\tlive\tb\t3\t"), std::string::npos) << after;
   // Both clean now: nothing is due in recall the day after.
   record_now = {2026, 12, 12, 20, 0, 0, 540};
   const std::string nothing = practise_with_record(path, "", true, true);

@@ -385,6 +385,14 @@ inline std::string hex(const std::string& bytes) {
 }
 
 // The whole content of a file; empty when it cannot be read.
+// A path made from UTF-8 (a u8 literal) names the file on Windows too, where a std::string does so
+// only in the ANSI code page.
+inline std::string read_whole_at(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
 inline std::string read_whole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream bytes;

@@ -183,8 +183,8 @@ SentenceSource source_of(const Run& run, int category, int row) {
 
 // The learner's record: the line of a sentence whose last row is complete, with the milliseconds
 // it added to the pass's time.
-void record_sentence(Run& run, const PassRecord& pass, int row, const SentenceResult& result,
-                     long long ms) {
+void record_sentence(Run& run, const PassRecord& pass, int pass_sentences, int row,
+                     const SentenceResult& result, long long ms) {
   if (run.settings.record == nullptr) return;
   const bool romaji = pass.mode == '0' || pass.mode == '2';
   const bool english = pass.mode == '1' || pass.mode == '2';
@@ -206,6 +206,7 @@ void record_sentence(Run& run, const PassRecord& pass, int row, const SentenceRe
   outcome.pass = pass.missed_only                   ? PassKind::missed
                  : pass.category == review_category ? PassKind::review
                                                     : PassKind::whole;
+  outcome.pass_sentences = pass_sentences;
   outcome.practice = pass.recall ? Practice::recall : Practice::copy;
   outcome.hints = pass.recall ? result.english.words_given : -1;
   outcome.live = run.con.live();
@@ -240,7 +241,7 @@ bool walk(Run& run, char mode, int category, const Order& order, PassRecord& pas
                         pass.recall)) {
       return false;
     }
-    record_sentence(run, pass, row, result, keys.ms - ms_before);
+    record_sentence(run, pass, order.count, row, result, keys.ms - ms_before);
     add_misses(pass.romaji_misses, result.romaji.misses);
     add_misses(pass.english_misses, result.english.misses);
     add_misses(pass.words_given, result.english.words_given);

@@ -11,7 +11,8 @@ namespace gt {
 namespace {
 
 constexpr char header_columns[] =
-    "date\tpass_start\tpass\tpractice\tkeys_read\tsource\trow\tjapanese\tfingerprint\tmode\t"
+    "date\tpass_start\tpass\tpass_sentences\tpractice\tkeys_"
+    "read\tsource\trow\tjapanese\tfingerprint\tmode\t"
     "romaji_misses\tenglish_misses\tkeys\tms\thints\tslips\tpath\t";
 constexpr char format_cell[] = "record_format=";
 constexpr char learner_cell[] = "learner=";
@@ -258,6 +259,8 @@ std::size_t format_record_line(const SentenceOutcome& o, char* out, std::size_t 
   line.tab();
   line.put(pass_names[static_cast<int>(o.pass)]);
   line.tab();
+  line.number(o.pass_sentences);
+  line.tab();
   line.put(practice_names[static_cast<int>(o.practice)]);
   line.tab();
   line.put(o.live ? "live" : "line");
@@ -351,37 +354,38 @@ bool parse_record_line(char* line, std::size_t n, RecordEntry& e) {
   if (platform::LocalTime start{}; !parse_record_date(f[1], start)) return false;
   e.pass_start = f[1];
   const int pass = name_index(f[2], pass_names);
-  const int practice = name_index(f[3], practice_names);
-  const bool live = std::strcmp(f[4], "live") == 0;
-  if (pass < 0 || practice < 0 || (!live && std::strcmp(f[4], "line") != 0)) return false;
+  if (!read_int(f[3], -1, e.pass_sentences) || e.pass_sentences < 1) return false;
+  const int practice = name_index(f[4], practice_names);
+  const bool live = std::strcmp(f[5], "live") == 0;
+  if (pass < 0 || practice < 0 || (!live && std::strcmp(f[5], "line") != 0)) return false;
   e.pass = static_cast<PassKind>(pass);
   e.practice = static_cast<Practice>(practice);
   e.live = live;
-  e.source = unescaped(f[5]);
+  e.source = unescaped(f[6]);
   int row = 0;
-  if (!read_int(f[6], -1, row) || row < 1 || row > 1000) return false;
+  if (!read_int(f[7], -1, row) || row < 1 || row > 1000) return false;
   e.row = row - 1;
-  e.japanese = unescaped(f[7]);
-  if (std::strlen(f[8]) != 16) return false;
+  e.japanese = unescaped(f[8]);
+  if (std::strlen(f[9]) != 16) return false;
   e.fingerprint = 0;
-  for (const char* c = f[8]; *c != '\0'; ++c) {
+  for (const char* c = f[9]; *c != '\0'; ++c) {
     const int digit = *c >= '0' && *c <= '9'   ? *c - '0'
                       : *c >= 'a' && *c <= 'f' ? *c - 'a' + 10
                                                : -1;
     if (digit < 0) return false;
     e.fingerprint = e.fingerprint << 4 | static_cast<std::uint64_t>(digit);
   }
-  if (f[9][0] == '\0' || f[9][1] != '\0') return false;
-  e.mode = f[9][0];
+  if (f[10][0] == '\0' || f[10][1] != '\0') return false;
+  e.mode = f[10][0];
   long long ms = 0;
-  if (!read_int(f[10], -1, e.romaji_misses) || !read_int(f[11], -1, e.english_misses) ||
-      !read_int(f[12], -1, e.keys) || e.keys < 0 || !read_number(f[13], 1LL << 50, -1, ms) ||
-      !read_int(f[14], -1, e.hints)) {
+  if (!read_int(f[11], -1, e.romaji_misses) || !read_int(f[12], -1, e.english_misses) ||
+      !read_int(f[13], -1, e.keys) || e.keys < 0 || !read_number(f[14], 1LL << 50, -1, ms) ||
+      !read_int(f[15], -1, e.hints)) {
     return false;
   }
   e.ms = ms;
-  e.slips = f[15];
-  e.path = unescaped(f[16]);
+  e.slips = f[16];
+  e.path = unescaped(f[17]);
   return true;
 }
 
