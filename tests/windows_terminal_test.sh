@@ -222,6 +222,6 @@ header=$'date\tmode\tcategory\tpass\tsentences\tromaji_misses\tenglish_misses\tk
 [ "$(grep -cF $'\tlesson.txt\t1\t彼は医者です。\t' "$work/学習記録.tsv")" = 2 ] &&
   [ "$(grep -cF $'\t'"$lesson" "$work/学習記録.tsv")" = 2 ] ||
   { echo "the record has no line a live run for the sentence, with the lesson's full path:" >&2; cat "$work/学習記録.tsv" >&2; exit 1; }
-[ "$(grep -cF $'\twhole\trecall\tlive\tlesson.txt\t1\t彼は医者です。\t' "$work/想起記録.tsv")" = 1 ] ||
+[ "$(grep -cF $'\twhole\t1\trecall\tlive\tlesson.txt\t1\t彼は医者です。\t' "$work/想起記録.tsv")" = 1 ] ||
   { echo "the record has no line for the sentence recalled:" >&2; cat "$work/想起記録.tsv" >&2; exit 1; }
 echo "Windows terminal test passed"
