@@ -213,8 +213,8 @@ RECORD_DAYS = 365
 # own with an empty record.
 RECORD_SECONDS_GUARD = 1.0
 RECORD_KIB_GUARD = 4 * 1024
-RECORD_HEADER = ("date\tpass_start\tpass\tpractice\tkeys_read\tsource\trow\tjapanese\tfingerprint\t"
-                 "mode\tromaji_misses\tenglish_misses\tkeys\tms\thints\tslips\tpath\t"
+RECORD_HEADER = ("date\tpass_start\tpass\tpass_sentences\tpractice\tkeys_read\tsource\trow\t"
+                 "japanese\tfingerprint\tmode\tromaji_misses\tenglish_misses\tkeys\tms\thints\tslips\tpath\t"
                  "record_format=1\tlearner=bench\n")
 
 
@@ -248,7 +248,8 @@ def record_year():
             start = f"{day.isoformat()}T{hour:02d}:{written % 60:02d}:00+09:00"
             missed = []
             for kind, chosen in (("whole", range(len(rows))), ("missed", None)):
-                for k in (chosen if chosen is not None else missed):
+                taken = list(chosen if chosen is not None else missed)
+                for k in taken:
                     if written == per_day:
                         break
                     japanese, english = rows[k]
@@ -257,8 +258,8 @@ def record_year():
                         missed.append(k)
                     keys = 2 * len(english)
                     slips = "ta|u\u2192k" if slip else ""
-                    lines.append(f"{start}\t{start}\t{kind}\tcopy\tlive\t{key}\t{k + 1}\t{japanese}\t"
-                                 f"{fingerprint(japanese, english)}\t2\t0\t{1 if slip else 0}\t"
+                    lines.append(f"{start}\t{start}\t{kind}\t{len(taken)}\tcopy\tlive\t{key}\t"
+                                 f"{k + 1}\t{japanese}\t{fingerprint(japanese, english)}\t2\t0\t{1 if slip else 0}\t"
                                  f"{keys}\t{keys * 300}\t\t{slips}\t\n")
                     written += 1
             hour = 17 + (hour - 16) % 6

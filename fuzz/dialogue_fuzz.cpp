@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   gt::Console con(&in, &out,
                   size > 0 && (data[size - 1] & 1) != 0 ? gt::ConsoleEncoding::cp932
                                                         : gt::ConsoleEncoding::utf8);
-  // Live practice, shuffled, chosen by another bit.
+  // Live practice, shuffled, chosen by another bit; recall practice by one more.
   FuzzKeys keys;
   gt::PracticeSettings settings;
   if (size > 0 && (data[size - 1] & 2) != 0) {
@@ -53,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     keys.columns = (data[size - 1] & 4) != 0 ? data[0] : 0;
     settings.shuffle = true;
     settings.seed = size;
+    settings.recall = (data[size - 1] & 8) != 0;
   }
   // Returning at all is the first check: the dialogue must end once its input is used up.
   const gt::MissCounts misses = gt::run_program(con, lessons, loader, settings);

@@ -52,6 +52,13 @@ int main(int argc, char** argv) {
     gt::platform::finish();
     return 2;
   }
+  // Recall reads each key as it is pressed: piped input has no keys to hint at.
+  if (options.action == gt::Options::Action::practise && options.recall &&
+      !gt::platform::input_is_terminal()) {
+    gt::StandardConsole::say_on_error(gt::recall_needs_terminal_text());
+    gt::platform::finish();
+    return 2;
+  }
   // All of them live for the whole run; static storage keeps 200 KB of tables off the stack.
   static gt::StandardConsole console;
   static gt::Lessons lessons;
@@ -82,7 +89,7 @@ int main(int argc, char** argv) {
     settings.log = &log;
   }
   // The record is kept where practice is at a keyboard, or asked for; never with --no-record.
-  const bool live = options.live && gt::platform::input_is_terminal();
+  const bool live = (options.live || options.recall) && gt::platform::input_is_terminal();
   if (!options.no_record && (options.record != nullptr || options.review || live)) {
     const gt::Record::Open opened =
         record.open(options.record, options.name, console.console().encoding());
@@ -95,8 +102,9 @@ int main(int argc, char** argv) {
   settings.review = options.review;
   settings.clock = now;
   settings.shuffle = options.shuffle;
+  settings.recall = options.recall;
   settings.seed = test_number("GRAMMAR_TYPING_TEST_SEED", gt::platform::random_seed());
-  if (options.live) {
+  if (options.live || options.recall) {
     console.start_live(static_cast<long long>(test_number("GRAMMAR_TYPING_TEST_CLOCK_MS", 0)));
   }
   gt::run_program(console.console(), lessons, loader, settings);

@@ -347,6 +347,13 @@ TEST(EndToEnd, CommandLines) {
       {"a log under a regular file", "--log file/log.tsv", 2, "",
        shown(u8"grammar-typing: 記録ファイルを開けません") +
            " (cannot open the log file): file/log.tsv\n"},
+      {"--recall without a terminal", "--recall --log recall.tsv", 2, "",
+       shown(u8"grammar-typing: --recall は端末でのみ使えます") +
+           " (--recall needs a terminal).\n"},
+      {"-r without a terminal", "--shuffle -r", 2, "",
+       shown(u8"grammar-typing: --recall は端末でのみ使えます") +
+           " (--recall needs a terminal).\n"},
+      {"-r with --help", "-rh", 0, shown(u8"使い方: grammar-typing [オプション]\n"), ""},
       // Bytes of an argument that are no printable character of the terminal's encoding are shown
       // as \xNN: raw 8-bit and C1 bytes, a control (ESC), a lead byte without its trail byte.
       {"an argument with bytes that are no printable text",
@@ -371,6 +378,8 @@ TEST(EndToEnd, CommandLines) {
     }
     EXPECT_EQ(test::read_whole(dir.path() + "/err"), c.error) << c.name;
   }
+  // --recall refused: nothing else is written, not even the log.
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/recall.tsv"));
   // The log that cannot be written: the practice goes on to its end all the same.
   const std::string ended = test::read_whole(dir.path() + "/out");
   EXPECT_TRUE(ended.ends_with(shown(u8"もう一度、練習しますか？(Y/N)"))) << ended;
@@ -569,7 +578,8 @@ TEST(EndToEnd, ARecordThatCannotBeKept) {
   std::remove((dir.path() + "/data").c_str());
 
   const std::string newer =
-      "date\tpass_start\tpass\tpractice\tkeys_read\tsource\trow\tjapanese\tfingerprint\tmode\t"
+      "date\tpass_start\tpass\tpass_sentences\tpractice\tkeys_"
+      "read\tsource\trow\tjapanese\tfingerprint\tmode\t"
       "romaji_misses\tenglish_misses\tkeys\tms\thints\tslips\tpath\tnew\trecord_format=2\t"
       "learner=x\n";
   dir.write("newer.tsv", newer);
@@ -601,10 +611,10 @@ TEST(EndToEnd, ReviewAndProgressOverDays) {
   EXPECT_EQ(late.output, shown(u8"今日、復習する文はありません。次の復習は 2026-12-14 です。\n"));
   const RunResult progress = run_in(dir, "--progress", "", "2026-12-14T08:00:00+09:00");
   EXPECT_EQ(progress.status, 0);
-  EXPECT_NE(progress.output.find(shown(u8"復習：今日 1文（ローマ字 0・英語 1・想起 0）")),
+  EXPECT_NE(progress.output.find(shown(u8"復習：今日 ローマ字 0文・英語 1文・想起 0文")),
             std::string::npos)
       << progress.output;
-  EXPECT_NE(progress.output.find(shown(u8"grammar-typing --review で復習できます。\n")),
+  EXPECT_NE(progress.output.find(shown(u8"grammar-typing --live --review で復習できます。\n")),
             std::string::npos)
       << progress.output;
   const RunResult named = run_in(dir, "--progress --name hanako", "", "2026-12-14T08:00:00+09:00");
@@ -620,7 +630,7 @@ TEST(EndToEnd, ReviewAndProgressOverDays) {
             std::string::npos)
       << review.output;
   const RunResult after = run_in(dir, "--progress", "", "2026-12-14T08:30:00+09:00");
-  EXPECT_NE(after.output.find(shown(u8"復習：今日 0文（ローマ字 0・英語 0・想起 0）　次は "
+  EXPECT_NE(after.output.find(shown(u8"復習：今日 ローマ字 0文・英語 0文・想起 0文　次は "
                                     u8"2026-12-16 に 1文\n")),
             std::string::npos)
       << after.output;

@@ -151,6 +151,20 @@ class Terminal {
     }
   }
 
+  // Reads what the program writes for `milliseconds`, waiting for nothing in particular.
+  void read_for(int milliseconds) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd p{output_, POLLIN, 0};
+      if (poll(&p, 1, 20) > 0) {
+        char buffer[4096];
+        const ssize_t n = read(output_, buffer, sizeof buffer);
+        if (n > 0) screen.append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+  }
+
   // What the terminal shows when standard output is a pipe: what the program writes on standard
   // error, read until the program has ended.
   std::string terminal_text() {
@@ -241,6 +255,74 @@ TEST(LiveTerminal, KeysAreCheckedAsTheyArePressed) {
   t.press(first);
   ASSERT_TRUE(t.shows(shown(u8"時間 0分53秒　速さ 60打/分　正確さ 100.0%\r\n")));
   ASSERT_TRUE(t.shows(shown(u8"もう一度、練習しますか？(Y/N)")));
+  t.answer_retry("n");
+  termios after{};
+  const int status = t.end(after);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(same_settings(t.before, after)) << "the terminal is handed back as it was";
+}
+
+// Recall practice where the terminal cannot redraw a line (TERM=dumb): the English row is never
+// written before it is typed; a wrong key writes its miss line and the rest of the word on a line
+// of its own, and costs one slip; Tab writes the hint and costs none; the third slip in a row, or
+// Esc, writes the whole rest; after each row the row itself with the words given in brackets; and
+// the figures line of the pass counts the sentences recalled, the words given and the slips.
+TEST(LiveTerminal, RecallPractice) {
+  Terminal t({.arguments = {"--recall"}});
+  ASSERT_TRUE(t.started());
+  ASSERT_TRUE(t.shows(shown(u8"の入力\r\n")));
+  t.press("1b\r");
+  const auto& sentences = catalogue[11].sentences;
+  std::string english[4];
+  for (int k = 0; k < 4; ++k) english[k] = text(sentences[k].english);
+  // What is typed for each row, each byte a key; Tab and Esc are no key checked.
+  const std::string typed[4] = {
+      english[0],
+      "He wrote a bxook\t" + english[1].substr(15),
+      "He qhurried to wthe z" + english[2].substr(18),
+      "\x1b" + english[3],
+  };
+  const std::string shown_after[4] = {
+      english[0] + "\r\n" + english[0] + "\r\n\r\n",
+      "He wrote a b\r\nx miss\r\nook\r\nook\r\n in\r\n" + english[1].substr(15) + "\r\n" +
+          "He wrote a [book in] easy English so that even children could read it.\r\n\r\n",
+      "He \r\nq miss\r\nhurried\r\nhurried to \r\nw miss\r\nthe\r\nthe \r\nz miss\r\n" +
+          english[2].substr(18) + "\r\n" + english[2].substr(18) + "\r\n" +
+          "He [hurried] to [the station lest he should miss the train.]\r\n\r\n",
+      english[3] + "\r\n" + english[3] + "\r\n[" + english[3] + "]\r\n\r\n",
+  };
+  int checked = 0;  // keys checked: taken or missed, blanks typed among them
+  int keys = 0;     // keys taken, blanks not counted
+  for (int k = 0; k < 4; ++k) {
+    ASSERT_TRUE(t.shows(shown(sentences[k].japanese) + "\r\n")) << k;
+    t.read_for(100);
+    EXPECT_EQ(t.screen.find(english[k]), std::string::npos)
+        << "the English row shown before it is typed: " << k;
+    if (typed[k][0] == '\x1b') {
+      t.press("\x1b");  // alone: a key right after it would make it Alt and that key
+      t.read_for(100);
+      t.press(typed[k].substr(1));
+    } else {
+      t.press(typed[k]);
+    }
+    ASSERT_TRUE(t.shows(shown_after[k])) << k << ":\n" << t.screen;
+    for (char c : typed[k]) checked += c != '\t' && c != '\x1b' ? 1 : 0;
+  }
+  for (const std::string& e : english) {
+    for (char c : e) keys += c != ' ' ? 1 : 0;
+  }
+  // One recalled; book and in, hurried, the and the rest of the third (seven words), and all nine
+  // of the fourth given; one slip in the second, three in the third.
+  const int ms = (checked - 1) * 1000;
+  const int speed = ((keys - 1) * 60'000 * 2 + ms) / (2 * ms);
+  const std::string figures = "想起 1/4文　ヒント 20語　ミス 4　時間 " +
+                              std::to_string(ms / 60'000) + "分" +
+                              (ms / 1000 % 60 < 10 ? "0" : "") + std::to_string(ms / 1000 % 60) +
+                              "秒　速さ " + std::to_string(speed) + "打/分\r\n";
+  ASSERT_TRUE(t.shows(shown(std::u8string(figures.begin(), figures.end()))))
+      << t.screen.substr(t.screen.size() - 200);
+  ASSERT_TRUE(
+      t.shows(shown(u8"誤入力数0誤入力数4もう一度、練習しますか？(Y/N/M＝間違えた文だけ)")));
   t.answer_retry("n");
   termios after{};
   const int status = t.end(after);

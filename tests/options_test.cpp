@@ -95,6 +95,32 @@ TEST(Options, CommandLines) {
   }
 }
 
+// --recall, short -r, in the form the other options take.
+TEST(Options, Recall) {
+  struct Case {
+    std::vector<const char*> args;
+    Options::Action action;
+    bool recall;
+    bool live;
+  } cases[] = {
+      {{"--recall"}, Options::Action::practise, true, false},
+      {{"-r"}, Options::Action::practise, true, false},
+      {{"-lr"}, Options::Action::practise, true, true},
+      {{"--shuffle", "--recall", "--log", "a.tsv"}, Options::Action::practise, true, false},
+      {{"-rh"}, Options::Action::help, true, false},
+      {{"--recall=yes"}, Options::Action::bad_usage, false, false},
+      {{"-R"}, Options::Action::bad_usage, false, false},
+      {{"--", "-r"}, Options::Action::bad_usage, false, false},
+      {{"--review", "--recall"}, Options::Action::practise, true, false},
+  };
+  for (const Case& c : cases) {
+    const Options o = parse(c.args);
+    EXPECT_EQ(o.action, c.action) << c.args.back();
+    EXPECT_EQ(o.recall, c.recall) << c.args.back();
+    EXPECT_EQ(o.live, c.live) << c.args.back();
+  }
+}
+
 // The record's options: its file, none, the learner's name, the review, and --progress with the
 // records after it.
 TEST(Options, RecordOptions) {

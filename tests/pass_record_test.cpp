@@ -1,4 +1,4 @@
-// What a pass comes to: the figures line of live practice and the practice log's line.
+// What a pass comes to: the figures line of live and recall practice and the practice log's line.
 #include "dialogue/pass_record.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +96,40 @@ TEST(PassRecord, FiguresOfAPass) {
                                std::to_string(c.romaji_misses) + "\t" +
                                std::to_string(c.english_misses) + "\t" + std::to_string(c.keys);
     EXPECT_EQ(line, "2026-12-03T09:05:07+09:00\t" + fields + "\t" + c.logged + "\n") << c.name;
+  }
+}
+
+// After a recall pass: the sentences recalled without a hint of those walked, the words given,
+// the misses of both rows, the time and the speed, on one line.
+TEST(PassRecord, FiguresOfARecallPass) {
+  struct Case {
+    PassRecord pass;
+    std::u8string figures;
+  } cases[] = {
+      {{.mode = '2',
+        .category = 11,
+        .sentences = 24,
+        .romaji_misses = 5,
+        .english_misses = 7,
+        .keys = 634,
+        .timed = true,
+        .ms = 400'000,
+        .recall = true,
+        .recalled = 18,
+        .words_given = 9},
+       u8"想起 18/24文　ヒント 9語　ミス 12　時間 6分40秒　速さ 95打/分\n"},
+      {{.mode = '1',
+        .category = 11,
+        .sentences = 4,
+        .keys = 150,
+        .timed = true,
+        .ms = 30'000,
+        .recall = true,
+        .recalled = 4},
+       u8"想起 4/4文　ヒント 0語　ミス 0　時間 0分30秒　速さ 298打/分\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(test::hex(figures_of(c.pass)), test::hex(test::sjis(c.figures))) << c.pass.recalled;
   }
 }
 

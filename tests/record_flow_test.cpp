@@ -23,7 +23,8 @@ using test::sjis;
 const std::string& mark = test::kept_file_mark;
 
 const std::string header =
-    "date\tpass_start\tpass\tpractice\tkeys_read\tsource\trow\tjapanese\tfingerprint\tmode\t"
+    "date\tpass_start\tpass\tpass_sentences\tpractice\tkeys_"
+    "read\tsource\trow\tjapanese\tfingerprint\tmode\t"
     "romaji_misses\tenglish_misses\tkeys\tms\thints\tslips\tpath\trecord_format=1\tlearner="
     "hanako\n";
 
@@ -102,11 +103,11 @@ TEST(RecordFlow, ALineForEachSentenceInEachMode) {
       const bool english = mode != '0';
       const bool slipped = mode == '2' && k == 0;
       const int keys = (romaji ? keys_of(t.romaji) : 0) + (english ? keys_of(t.english) : 0);
-      expected += "2026-12-13T18:47:29+09:00\t2026-12-13T18:47:29+09:00\twhole\tcopy\tline\tb\t" +
-                  std::to_string(k + 1) + "\t" + ascii(t.japanese) + "\t" + fingerprint(t) + "\t" +
-                  mode + "\t" + (romaji ? (slipped ? "1" : "0") : "") + "\t" +
-                  (english ? "0" : "") + "\t" + std::to_string(keys) + "\t\t\t" +
-                  (slipped ? "tu|k\xE2\x86\x92q" : "") + "\t\n";
+      expected += "2026-12-13T18:47:29+09:00\t2026-12-13T18:47:29+09:00\twhole\t" +
+                  std::to_string(sentences.size()) + "\tcopy\tline\tb\t" + std::to_string(k + 1) +
+                  "\t" + ascii(t.japanese) + "\t" + fingerprint(t) + "\t" + mode + "\t" +
+                  (romaji ? (slipped ? "1" : "0") : "") + "\t" + (english ? "0" : "") + "\t" +
+                  std::to_string(keys) + "\t\t\t" + (slipped ? "tu|k\xE2\x86\x92q" : "") + "\t\n";
     }
   }
   EXPECT_EQ(test::read_whole(path), expected);
@@ -139,15 +140,16 @@ TEST(RecordFlow, LiveLinesAndAPassCutShort) {
   const int second_keys = keys_of(sentences[1].english);
   // The first sentence: its first key (the slip) starts the clock, then a key a second, its blanks
   // too. The second, typed without its blanks: every key a second after the one before.
-  EXPECT_EQ(lines[1],
-            "2026-12-13T18:47:29+09:00\t2026-12-13T18:47:29+09:00\twhole\tcopy\tlive\tb\t1\t" +
-                ascii(sentences[0].japanese) + "\t" + fingerprint(sentences[0]) + "\t1\t\t1\t" +
-                std::to_string(first_keys) + "\t" + std::to_string(first.size() * 1000) +
-                "\t\t|S\xE2\x86\x92s\t");
-  EXPECT_EQ(lines[2],
-            "2026-12-13T18:47:29+09:00\t2026-12-13T18:47:29+09:00\twhole\tcopy\tlive\tb\t2\t" +
-                ascii(sentences[1].japanese) + "\t" + fingerprint(sentences[1]) + "\t1\t\t0\t" +
-                std::to_string(second_keys) + "\t" + std::to_string(second_keys * 1000) + "\t\t\t");
+  EXPECT_EQ(lines[1], "2026-12-13T18:47:29+09:00\t2026-12-13T18:47:29+09:00\twhole\t" +
+                          std::to_string(sentences.size()) + "\tcopy\tlive\tb\t1\t" +
+                          ascii(sentences[0].japanese) + "\t" + fingerprint(sentences[0]) +
+                          "\t1\t\t1\t" + std::to_string(first_keys) + "\t" +
+                          std::to_string(first.size() * 1000) + "\t\t|S\xE2\x86\x92s\t");
+  EXPECT_EQ(lines[2], "2026-12-13T18:47:29+09:00\t2026-12-13T18:47:29+09:00\twhole\t" +
+                          std::to_string(sentences.size()) + "\tcopy\tlive\tb\t2\t" +
+                          ascii(sentences[1].japanese) + "\t" + fingerprint(sentences[1]) +
+                          "\t1\t\t0\t" + std::to_string(second_keys) + "\t" +
+                          std::to_string(second_keys * 1000) + "\t\t\t");
 }
 
 // After the figures of a live whole pass: the last whole pass of the lesson in that mode and the
@@ -271,10 +273,10 @@ TEST(RecordFlow, ReviewBringsBackWhatIsDue) {
 
   // Recorded as a review, each sentence under the source it came from.
   const std::string record = test::read_whole(path);
-  EXPECT_NE(record.find("\treview\tcopy\tline\tb\t3\t"), std::string::npos);
-  EXPECT_NE(record.find("\treview\tcopy\tline\tweek1.txt\t3\t"), std::string::npos);
-  EXPECT_NE(record.find("\treview\tcopy\tline\t3\t2\t"), std::string::npos);
-  EXPECT_EQ(record.find("\treview\tcopy\tline\tweek1.txt\t1\t"), std::string::npos);
+  EXPECT_NE(record.find("\treview\t3\tcopy\tline\tb\t3\t"), std::string::npos);
+  EXPECT_NE(record.find("\treview\t3\tcopy\tline\tweek1.txt\t3\t"), std::string::npos);
+  EXPECT_NE(record.find("\treview\t3\tcopy\tline\t3\t2\t"), std::string::npos);
+  EXPECT_EQ(record.find("\treview\t3\tcopy\tline\tweek1.txt\t1\t"), std::string::npos);
 
   // Typed right on their due date, they are due again two days on (b's and 3's) and four (the
   // lesson's third); the sentence left out is due still.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -44,12 +45,19 @@ std::string record_of(const char* learner, const std::vector<Typed>& typed) {
   char header[512];
   std::string record(header, format_record_header(learner, header, sizeof header));
   std::vector<char> line(max_record_line);
+  // A pass begins on the hour of its sentences, and each is typed to its end.
+  const auto same_pass = [](const Typed& a, const Typed& b) {
+    return a.at.day == b.at.day && a.at.hour == b.at.hour && a.pass == b.pass &&
+           a.practice == b.practice && a.mode == b.mode && std::strcmp(a.source, b.source) == 0;
+  };
   for (const Typed& t : typed) {
     const std::string japanese = sjis(t.japanese);
     SentenceOutcome o;
     o.at = t.at;
     o.pass_start = {t.at.year, t.at.month, t.at.day, t.at.hour, 0, 0, 540};
     o.pass = t.pass;
+    o.pass_sentences = static_cast<int>(
+        std::count_if(typed.begin(), typed.end(), [&](const Typed& u) { return same_pass(t, u); }));
     o.practice = t.practice;
     o.live = t.live;
     o.source = {t.source, t.path, t.row};
@@ -216,8 +224,9 @@ const std::u8string hanako_report =
     u8"  ・r と l を取り違えています。英語の r と l を打ち分けましょう。\n"
     u8"  ・ts の後の u が抜けています。「つ」は tsu か tu です。\n"
     u8"\n"
-    u8"復習：今日 2文（ローマ字 1・英語 0・想起 1）　次は 2026-12-19 に 1文\n"
-    u8"grammar-typing --review で復習できます。\n";
+    u8"復習：今日 ローマ字 1文・英語 0文・想起 1文　次は 2026-12-19 に 1文\n"
+    u8"grammar-typing --live --review で復習できます。\n"
+    u8"grammar-typing --review --recall で想起を復習できます。\n";
 
 std::string progress_of(const std::string& record, int today) {
   test::TempDir dir;
@@ -233,17 +242,55 @@ std::string progress_of(const std::string& record, int today) {
 TEST(RecordProgress, OneLearnersReport) {
   const std::string got = progress_of(record_of("花子", hanako), day_number(2026, 12, 15));
   EXPECT_EQ(got, sjis(hanako_report)) << got;
-  // A record named on the command line: the way to review it names it too, whole, on a line of
-  // its own where it is long.
+  // A record named on the command line: the way to review it names it too, whole, after the words
+  // where it fits the line, on a line of its own where it does not.
   test::TempDir dir;
-  const std::string path = dir.write("hanako.tsv", record_of("花子", hanako));
-  const std::vector<const char*> files = {path.c_str()};
-  test::FakeConsole fake("");
-  EXPECT_EQ(show_progress(fake.con, files, nullptr, nullptr, day_number(2026, 12, 15)), 0);
-  flush_output(fake.con);
-  EXPECT_TRUE(fake.output().ends_with(sjis(u8"次のように入力すると復習できます：\n") +
-                                      "grammar-typing --review --record " + path + "\n"))
-      << fake.output();
+  for (const std::string& name : {std::string("h.tsv"), std::string(60, 'h') + ".tsv"}) {
+    const std::string path = dir.write(name, record_of("花子", hanako));
+    const std::vector<const char*> files = {path.c_str()};
+    test::FakeConsole fake("");
+    EXPECT_EQ(show_progress(fake.con, files, nullptr, nullptr, day_number(2026, 12, 15)), 0);
+    flush_output(fake.con);
+    // Code page 932: a byte a column.
+    const auto way = [](const std::string& command, const std::u8string& words,
+                        const std::u8string& words_before) {
+      const std::string after = sjis(words);
+      return command.size() + after.size() <= 79 ? command + after + "\n"
+                                                 : sjis(words_before) + command + "\n";
+    };
+    const std::string expected =
+        way("grammar-typing --live --review --record " + path, u8" で復習できます。",
+            u8"次のように入力すると復習できます：\n") +
+        way("grammar-typing --review --recall --record " + path, u8" で想起を復習できます。",
+            u8"想起は、次のように入力すると復習できます：\n");
+    EXPECT_TRUE(fake.output().ends_with(expected)) << fake.output();
+  }
+}
+
+// Only recall due: the way to review names recall alone, not a review that would find nothing. A
+// blank in a slip is named, not shown as \x20.
+TEST(RecordProgress, OnlyRecallDue) {
+  const std::vector<Typed> recalled = {{dec(14, 19),
+                                        whole,
+                                        Practice::recall,
+                                        true,
+                                        "3",
+                                        "",
+                                        0,
+                                        u8"彼は私より背が高い。",
+                                        '1',
+                                        -1,
+                                        1,
+                                        30,
+                                        10000,
+                                        0,
+                                        {{"He", ' ', single('i')}, {"is", ' ', single('i')}}}};
+  const std::string got = progress_of(record_of("花子", recalled), day_number(2026, 12, 15));
+  EXPECT_NE(got.find(sjis(u8"   2回  空白 → i\n")), std::string::npos) << got;
+  EXPECT_TRUE(
+      got.ends_with(sjis(u8"復習：今日 ローマ字 0文・英語 0文・想起 1文\n"
+                         u8"grammar-typing --review --recall で想起を復習できます。\n")))
+      << got;
 }
 
 // Every line of a report fits 79 columns: a code page 932 byte is one column.
@@ -267,48 +314,56 @@ TEST(RecordProgress, WithinEightyColumns) {
 
 TEST(RecordProgress, NothingYet) {
   const std::string got = progress_of(record_of("taro", {}), day_number(2026, 12, 15));
-  EXPECT_EQ(got, sjis(u8"学習記録：taro（2026-12-15 現在）\n"
-                      u8"まだ記録がありません。--live や --review で練習すると記録が残ります。\n"));
+  EXPECT_EQ(
+      got,
+      sjis(u8"学習記録：taro（2026-12-15 現在）\n"
+           u8"まだ記録がありません。--live、--recall、--review で練習すると記録が残ります。\n"));
 }
 
 // A class: one line per learner, with the name in their header, then the totals; a file that
 // cannot be read says why on its line.
 TEST(RecordProgress, AClassOneLinePerLearner) {
   test::TempDir dir;
+  const std::vector<Typed> taro = {{dec(14, 9),
+                                    whole,
+                                    copy,
+                                    false,
+                                    "h",
+                                    "",
+                                    3,
+                                    u8"彼は決して嘘をつかない。",
+                                    '1',
+                                    -1,
+                                    1,
+                                    30,
+                                    -1,
+                                    -1,
+                                    {}}};
   const std::string first = dir.write("hanako.tsv", record_of("花子", hanako));
-  const std::string second = dir.write("taro.tsv", record_of("太郎", {{dec(14, 9),
-                                                                       whole,
-                                                                       copy,
-                                                                       false,
-                                                                       "h",
-                                                                       "",
-                                                                       3,
-                                                                       u8"彼は決して嘘をつかない。",
-                                                                       '1',
-                                                                       -1,
-                                                                       1,
-                                                                       30,
-                                                                       -1,
-                                                                       -1,
-                                                                       {}}}));
+  const std::string second = dir.write("taro.tsv", record_of("太郎", taro));
   const std::string missing = dir.path() + "/jiro.tsv";
-  const std::string newer = dir.write(
-      "saburo.tsv",
-      "date\tpass_start\tpass\tpractice\tkeys_read\tsource\trow\tjapanese\tfingerprint\tmode\t"
-      "romaji_misses\tenglish_misses\tkeys\tms\thints\tslips\tpath\trecord_format=9\tlearner=s\n");
+  const std::string newer =
+      dir.write("saburo.tsv",
+                "date\tpass_start\tpass\tpass_sentences\tpractice\tkeys_read\tsource\trow\t"
+                "japanese\tfingerprint\tmode\tromaji_misses\tenglish_misses\tkeys\tms\thints\t"
+                "slips\tpath\trecord_format=9\tlearner=s\n");
+  // Two records under one name (each kept under the account's name on its own PC): their files
+  // tell them apart.
+  const std::string same_name = dir.write("taro-pc2.tsv", record_of("太郎", taro));
   const std::vector<const char*> files = {first.c_str(), second.c_str(), missing.c_str(),
-                                          newer.c_str()};
+                                          newer.c_str(), same_name.c_str()};
   test::FakeConsole fake("");
   EXPECT_EQ(show_progress(fake.con, files, nullptr, nullptr, day_number(2026, 12, 15)), 0);
   flush_output(fake.con);
   const std::u8string expected =
-      u8"クラスの記録（2026-12-15 現在、4人）\n"
+      u8"クラスの記録（2026-12-15 現在、5人）\n"
       u8"名前              練習した日   文数  正確さ      速さ  復習  最後の練習\n"
       u8"花子                       4      7   97.8%  191打/分     2  2026-12-15\n"
-      u8"太郎                       1      1   96.8%        ―     1  2026-12-14\n"
+      u8"taro.tsv                   1      1   96.8%        ―     1  2026-12-14\n"
       u8"jiro.tsv          ありません\n"
       u8"saburo.tsv        新しい版の記録です\n"
-      u8"合計                       5      8   97.7%  191打/分     3\n";
+      u8"taro-pc2.tsv               1      1   96.8%        ―     1  2026-12-14\n"
+      u8"合計                       6      9   97.6%  191打/分     4\n";
   EXPECT_EQ(fake.output(), sjis(expected)) << fake.output();
 }
 

@@ -12,6 +12,8 @@
 
 #include "corpus/catalogue.h"
 #include "corpus/lessons.h"
+#include "record/figures.h"
+#include "record/history.h"
 #include "record/record_line.h"
 #include "test_support.h"
 
@@ -46,7 +48,8 @@ Keystroke of_bytes(KeyKind kind, const std::string& bytes, char32_t cp = 0) {
 }
 
 const std::string header_columns =
-    "date\tpass_start\tpass\tpractice\tkeys_read\tsource\trow\tjapanese\tfingerprint\tmode\t"
+    "date\tpass_start\tpass\tpass_sentences\tpractice\tkeys_"
+    "read\tsource\trow\tjapanese\tfingerprint\tmode\t"
     "romaji_misses\tenglish_misses\tkeys\tms\thints\tslips\tpath";
 
 constexpr platform::LocalTime at{2026, 12, 13, 18, 47, 29, 540};
@@ -56,6 +59,7 @@ SentenceOutcome outcome_at(bool live) {
   SentenceOutcome o;
   o.at = at;
   o.pass_start = started;
+  o.pass_sentences = 24;
   o.live = live;
   return o;
 }
@@ -94,6 +98,7 @@ TEST(RecordLine, EachModeByteForByte) {
 
   SentenceOutcome english = romaji;
   english.pass = PassKind::missed;
+  english.pass_sentences = 3;
   english.live = false;
   english.source = {"passive", "", 0};
   english.mode = '1';
@@ -130,20 +135,21 @@ TEST(RecordLine, EachModeByteForByte) {
   } cases[] = {
       {"romaji, live, a category", romaji,
        "2026-12-13T18:47:29+09:00\t2026-12-13T18:45:02+09:"
-       "00\twhole\tcopy\tlive\t3\t5\t彼は医者です。\t" +
+       "00\twhole\t24\tcopy\tlive\t3\t5\t彼は医者です。\t" +
            fp_doctor + "\t0\t1\t\t15\t5230\t\tka|r\xE2\x86\x92l\t\n"},
       {"English, a line at a time, a library lesson, an M pass", english,
-       "2026-12-13T18:47:29+09:00\t2026-12-13T18:45:02+09:00\tmissed\tcopy\tline\tpassive\t1\t"
+       "2026-12-13T18:47:29+09:00\t2026-12-13T18:45:02+09:00\tmissed\t3\tcopy\tline\tpassive\t1\t"
        "彼は医者です。\t" +
            fp_doctor + "\t1\t\t2\t15\t\t\t|T\xE2\x86\x92\xEF\xBD\x94 he|l\xE2\x86\x92\\x1B[D\t\n"},
       {"both, review, a lesson file", both,
-       "2026-12-13T18:47:29+09:00\t2026-12-13T18:45:02+09:00\treview\tcopy\tlive\tweek1.txt\t24\t"
+       "2026-12-13T18:47:29+09:00\t2026-12-13T18:45:02+09:00\treview\t24\tcopy\tlive\tweek1."
+       "txt\t24\t"
        "彼は\\x09医者です。\t" +
            fp_tabbed +
            "\t2\t0\t0\t41\t5230\t\tI|a\xE2\x86\x92\\x7C ts|u\xE2\x86\x92\\x09 "
            "|x\xE2\x86\x92\\xFF\t/home/taro/my lessons/\\x5Cx41\\xFF/week1.txt\n"},
       {"recall, with hints", recall,
-       "2026-12-13T18:47:29+09:00\t2026-12-13T18:45:02+09:00\twhole\trecall\tlive\t3\t5\t"
+       "2026-12-13T18:47:29+09:00\t2026-12-13T18:45:02+09:00\twhole\t24\trecall\tlive\t3\t5\t"
        "彼は医者です。\t" +
            fp_doctor + "\t1\t\t1\t15\t5230\t2\t\t\n"},
   };
@@ -161,6 +167,7 @@ TEST(RecordLine, EachModeByteForByte) {
     EXPECT_EQ(e.at.utc_offset_minutes, 540) << c.name;
     EXPECT_STREQ(e.pass_start, "2026-12-13T18:45:02+09:00") << c.name;
     EXPECT_EQ(e.pass, o.pass) << c.name;
+    EXPECT_EQ(e.pass_sentences, o.pass_sentences) << c.name;
     EXPECT_EQ(e.practice, o.practice) << c.name;
     EXPECT_EQ(e.live, o.live) << c.name;
     EXPECT_STREQ(e.source, o.source.source) << c.name;
@@ -230,7 +237,7 @@ TEST(RecordLine, HeaderNamesTheFormatAndTheLearner) {
 // Lines that are no record line are refused, whatever is wrong with them.
 TEST(RecordLine, MalformedLinesRefused) {
   const std::string good =
-      "2026-12-13T18:47:29+09:00\t2026-12-13T18:45:02+09:00\twhole\tcopy\tlive\t3\t5\tx\t"
+      "2026-12-13T18:47:29+09:00\t2026-12-13T18:45:02+09:00\twhole\t24\tcopy\tlive\t3\t5\tx\t"
       "0123456789abcdef\t0\t1\t\t15\t5230\t\t\t";
   struct Case {
     const char* name;
@@ -243,6 +250,8 @@ TEST(RecordLine, MalformedLinesRefused) {
       {"a date cut short", good.substr(1), false},
       {"month 13", "2026-13" + good.substr(7), false},
       {"no pass kind", std::string(good).replace(52, 5, "wholx"), false},
+      {"no sentences in the pass", std::string(good).replace(58, 2, ""), false},
+      {"a pass of 0 sentences", std::string(good).replace(58, 2, "0"), false},
       {"row 0", std::string(good).replace(good.find("\t3\t5\t") + 3, 1, "0"), false},
       {"a fingerprint not hexadecimal", std::string(good).replace(good.find("0123"), 1, "g"),
        false},
@@ -321,9 +330,10 @@ TEST(RecordFile, KeptInTheDataFolder) {
     EXPECT_FALSE(record.failed());
     EXPECT_EQ(record.history().lines, 1);
   }
-  const auto file = std::filesystem::path(data_home) / "grammar-typing" / "record-太郎.tsv";
+  const auto file = std::filesystem::path(data_home) / "grammar-typing" /
+                    std::filesystem::path(u8"record-太郎.tsv");  // UTF-16 on Windows, as written
   std::string first_line = line_of(a_sentence(japanese));
-  EXPECT_EQ(test::read_whole(file.string()),
+  EXPECT_EQ(test::read_whole_at(file),
             mark + header_columns + "\trecord_format=1\tlearner=太郎\n" + first_line);
   {
     Record record;
@@ -332,7 +342,7 @@ TEST(RecordFile, KeptInTheDataFolder) {
     EXPECT_STREQ(record.history().learner, "太郎");
     record.sentence_done(a_sentence(japanese));
   }
-  EXPECT_EQ(test::read_whole(file.string()),
+  EXPECT_EQ(test::read_whole_at(file),
             mark + header_columns + "\trecord_format=1\tlearner=太郎\n" + first_line + first_line);
 }
 
@@ -392,6 +402,35 @@ TEST(RecordFile, NewerOrNoRecordLeftUntouched) {
   EXPECT_EQ(
       nowhere.open((dir.path() + "/no/such/folder.tsv").c_str(), nullptr, ConsoleEncoding::utf8),
       Record::Open::refused);
+}
+
+// A pass stopped part-way (fewer lines than the sentences it takes) is no pass: neither counted
+// nor the last nor the best, however fast its one sentence was; its sentences still count.
+TEST(RecordHistory, AStoppedPassIsNoPass) {
+  const std::string japanese[] = {sjis(u8"これはペンです。"), sjis(u8"あれは本です。")};
+  RecordHistory history;
+  const auto add = [&](int pass_minute, int row, long long ms) {
+    SentenceOutcome o = a_sentence(japanese[row]);
+    o.pass_start.minute = pass_minute;
+    o.pass_sentences = 2;
+    o.source.row = row;
+    o.english = row == 0 ? "It is a pen." : "That is a book.";
+    o.ms = ms;
+    std::string line = line_of(o);
+    RecordEntry entry{};
+    ASSERT_TRUE(parse_record_line(line.data(), line.size() - 1, entry));
+    history.add(entry);
+  };
+  add(10, 0, 6000);  // the whole pass: 20 keys in 9 seconds
+  add(10, 1, 3000);
+  add(20, 0, 1000);  // stopped after one sentence, typed fast
+  history.close_pass();
+  const LessonStats& lesson = history.lessons.begin()->second;
+  EXPECT_EQ(lesson.passes, 1);
+  EXPECT_EQ(lesson.sentences, 3);
+  ASSERT_TRUE(lesson.has_last);
+  EXPECT_EQ(lesson.last.speed, keys_per_minute(20, 9000));
+  EXPECT_EQ(lesson.best.speed, keys_per_minute(20, 9000));
 }
 
 // Torn and malformed lines and a second header are passed over; the rest is read.

@@ -252,8 +252,9 @@ class LiveConsole {
 
 // The screen of a terminal `columns` wide, as far as live practice draws on it: code page 932
 // text (a double-byte character two columns), CR, LF, ESC [ J, ESC [ K, ESC [ n G, ESC [ n m.
-// Each cell keeps how it looks: ' ' plain, 'b' bold, 'r' reverse video. A line written past the
-// last column is not wrapped but noted in `widest`, so that a test can tell.
+// Each cell keeps how it looks: ' ' plain, 'b' bold, 'r' reverse video, 'd' dim, 'u' underlined.
+// A line written past the last column is not wrapped but noted in `widest`, so that a test can
+// tell.
 class VtScreen {
  public:
   explicit VtScreen(int columns) : columns_(columns) { lines_.emplace_back(); }
@@ -284,7 +285,7 @@ class VtScreen {
             column = n > 0 ? n - 1 : 0;
             break;
           case 'm':
-            look_ = n == 1 ? 'b' : n == 7 ? 'r' : ' ';
+            look_ = n == 1 ? 'b' : n == 7 ? 'r' : n == 2 ? 'd' : n == 4 ? 'u' : ' ';
             break;
           default:
             throw std::runtime_error("a control sequence live practice does not use");
@@ -384,6 +385,14 @@ inline std::string hex(const std::string& bytes) {
 }
 
 // The whole content of a file; empty when it cannot be read.
+// A path made from UTF-8 (a u8 literal) names the file on Windows too, where a std::string does so
+// only in the ANSI code page.
+inline std::string read_whole_at(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
 inline std::string read_whole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream bytes;

@@ -5,7 +5,9 @@
 # character code page 932 cannot hold as 〓; a lesson whose path code page 932 cannot hold
 # opened, typed at the prompt; its row typed with a slip, a line at a time, in live practice
 # started by grammar-typing-live.cmd where the console takes the ANSI control sequences (the row
-# on one line, no miss line), and live with standard output a file (the miss line and the rest).
+# on one line, no miss line), recall practice started by grammar-typing-recall.cmd (the English
+# not shown before it is typed, a slip's hint after the wrong key), and live with standard output
+# a file (the miss line and the rest).
 # (Wine's terminal console passes Ctrl-Z on to no program, so the in-process console tests press
 # it instead.)
 # Usage: windows_terminal_test.sh EMULATOR PATH-TO-grammar-typing.exe
@@ -107,6 +109,7 @@ ended_cleanly
 # profile.
 log="Z:${work//\//\\}\\記録.tsv"
 record="Z:${work//\//\\}\\学習記録.tsv"
+recall_record="Z:${work//\//\\}\\想起記録.tsv"
 lesson_prompts() {
   wait_for "日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力" 600
   if [ "$1" = live ]; then keys 0; else type_line 0; fi
@@ -131,7 +134,7 @@ ended_cleanly
 
 # Live practice by double-click, grammar-typing-live.cmd, in a console that takes the ANSI control
 # sequences: keys taken as they are pressed, the slip shown in the row's own line and counted
-# once, no miss line.
+# once, no miss line. The command file passes on what follows it.
 start_command "$(printf '%q ' "$emulator" cmd /c "$(dirname "$program")/grammar-typing-live.cmd" \
   --log "$log" --record "$record")"
 lesson_prompts live
@@ -140,6 +143,40 @@ wait_for "karehqaisyadesu."
 screen | grep -qF "miss" && { echo "a miss line in the console that redraws" >&2; screen >&2; exit 1; }
 keys "aisyadesu."
 wait_for "誤入力数1誤入力数0もう一度、練習しますか？(Y/N/M＝間違えた文だけ)"
+sleep 0.5
+keys n
+ended_cleanly
+
+# Recall practice by double-click, grammar-typing-recall.cmd: the English never on the screen
+# before it is typed, its line empty (and the Japanese above it kept); a slip shows the rest of the
+# word after the wrong key; when complete, the row itself; the recall figures; the record's line
+# for the sentence, recalled.
+start_command "$(printf '%q ' "$emulator" cmd /c "$(dirname "$program")/grammar-typing-recall.cmd" \
+  --record "$recall_record")"
+wait_for "日本語入力(0)、英語入力(1)、日本語英語共用入力(2)の入力" 600
+keys 1
+wait_for "外部文章(i)"
+keys i
+wait_for "準備がよければ何かにキーを押してください"
+keys x
+wait_for "ファイル名を入れて下さい。:"
+type_line "$lesson"
+wait_for "彼は医者です。"
+sleep 0.5
+screen | grep -qF "He is" && { echo "the English shown before it is typed" >&2; screen >&2; exit 1; }
+# A key at a time, as fingers type: Wine's console draws several redraws in one write wrongly.
+slowly() {
+  local k
+  for ((k = 0; k < ${#1}; k++)); do keys "${1:k:1}"; sleep 0.05; done
+}
+slowly "He is a dx"
+wait_for "He is a dxoctor."
+screen | grep -qF "miss" && { echo "a miss line in the console that redraws" >&2; screen >&2; exit 1; }
+slowly "octor."
+wait_for "想起 0/1文　ヒント 1語　ミス 1　時間 0分"
+screen | grep -qxF "彼は医者です。" || { echo "the Japanese went" >&2; screen >&2; exit 1; }
+screen | grep -qxF "He is a doctor." || { echo "the row after it is typed" >&2; screen >&2; exit 1; }
+wait_for "誤入力数0誤入力数1もう一度、練習しますか？(Y/N/M＝間違えた文だけ)"
 sleep 0.5
 keys n
 ended_cleanly
@@ -185,4 +222,6 @@ header=$'date\tmode\tcategory\tpass\tsentences\tromaji_misses\tenglish_misses\tk
 [ "$(grep -cF $'\tlesson.txt\t1\t彼は医者です。\t' "$work/学習記録.tsv")" = 2 ] &&
   [ "$(grep -cF $'\t'"$lesson" "$work/学習記録.tsv")" = 2 ] ||
   { echo "the record has no line a live run for the sentence, with the lesson's full path:" >&2; cat "$work/学習記録.tsv" >&2; exit 1; }
+[ "$(grep -cF $'\twhole\t1\trecall\tlive\tlesson.txt\t1\t彼は医者です。\t' "$work/想起記録.tsv")" = 1 ] ||
+  { echo "the record has no line for the sentence recalled:" >&2; cat "$work/想起記録.tsv" >&2; exit 1; }
 echo "Windows terminal test passed"

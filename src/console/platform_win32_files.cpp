@@ -142,6 +142,14 @@ namespace {
 constexpr char byte_order_mark[] = "\xEF\xBB\xBF";
 constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// The lock every program that keeps the file takes, on a byte far past any end the file will
+// have, so that it holds up no read or write of the file itself.
+OVERLAPPED journal_lock_place() {
+  OVERLAPPED place{};
+  place.OffsetHigh = 0x7FFFFFFF;
+  return place;
+}
+
 bool write_once(HANDLE file, const char* data, std::size_t n) {
   DWORD put = 0;
   return n <= MAXDWORD && WriteFile(file, data, static_cast<DWORD>(n), &put, nullptr) && put == n;
@@ -194,8 +202,7 @@ bool mend(HANDLE append, const wchar_t* name, const char* header, std::size_t n)
   const HANDLE reader = CreateFileW(name, GENERIC_READ, share_all, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   if (reader == INVALID_HANDLE_VALUE) return true;
-  OVERLAPPED lock_place{};
-  lock_place.OffsetHigh = 0x7FFFFFFF;
+  OVERLAPPED lock_place = journal_lock_place();
   const bool locked = LockFileEx(reader, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &lock_place);
   bool written = true;
   LARGE_INTEGER size{};
@@ -221,10 +228,12 @@ bool mend(HANDLE append, const wchar_t* name, const char* header, std::size_t n)
   return written;
 }
 
-// Appending only; its attributes read, to tell it is the file the reader of mend() has open.
+// Appending only (no FILE_WRITE_DATA, so no write lands anywhere but the end); read access too,
+// which LockFileEx asks of a handle, and its attributes, to tell it is the file the reader of
+// mend() has open.
 HANDLE open_appending(const wchar_t* name, DWORD disposition) {
-  return CreateFileW(name, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE, share_all,
-                     nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return CreateFileW(name, FILE_APPEND_DATA | GENERIC_READ, share_all, nullptr, disposition,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 }  // namespace
@@ -251,14 +260,20 @@ int open_journal(const char* name, const char* header, std::size_t n, bool& writ
   return fd;
 }
 
+// Windows appends a write through a handle opened for appending only as one step; Wine, which
+// runs the Windows build's tests, does not always (lines of programs appending at once were
+// lost), nor need a network share. Appends under the journal's lock are one step on every one;
+// where a file system takes no lock, the write goes on as it is.
 long append_whole(int fd, const char* data, std::size_t n) {
   const auto file = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  if (file == INVALID_HANDLE_VALUE || n > MAXDWORD) return -1;
+  OVERLAPPED lock_place = journal_lock_place();
+  const bool locked = GetFileType(file) == FILE_TYPE_DISK &&
+                      LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &lock_place);
   DWORD put = 0;
-  if (file == INVALID_HANDLE_VALUE || n > MAXDWORD ||
-      !WriteFile(file, data, static_cast<DWORD>(n), &put, nullptr)) {
-    return -1;
-  }
-  return static_cast<long>(put);
+  const bool written = WriteFile(file, data, static_cast<DWORD>(n), &put, nullptr);
+  if (locked) UnlockFileEx(file, 0, 1, 0, &lock_place);
+  return written ? static_cast<long>(put) : -1;
 }
 
 int open_journal_for_reading(const char* name) {

@@ -6,6 +6,8 @@ namespace {
 
 constexpr char bold[] = "\x1b[1m";
 constexpr char reverse[] = "\x1b[7m";
+constexpr char dim[] = "\x1b[2m";
+constexpr char underline[] = "\x1b[4m";
 constexpr char plain[] = "\x1b[0m";
 constexpr char erase_to_end[] = "\x1b[J";
 constexpr int unknown_width_columns = 80;
@@ -109,20 +111,42 @@ void redraw_row_line(Console& con, const RowLine& line, int columns) {
     }
   }
   int at = cursor;
+  bool dimmed = false;
   for (const std::string_view part : line.rest) {
-    out.columns(visible(part, at, start, end));
+    const std::string_view shown = visible(part, at, start, end);
+    if (line.rest_dim && !shown.empty() && !dimmed) {
+      out.put(dim);
+      dimmed = true;
+    }
+    out.columns(shown);
     at += static_cast<int>(part.size());
   }
+  if (dimmed) out.put(plain);
+  // An empty line (a row typed from memory, before its first key): a blank is the text that the
+  // erasing comes after.
+  if (at == start) out.put(' ');
   out.put(erase_to_end);
   out.put("\x1b[");
   out.number(cursor - start + 1);
   out.put('G');
 }
 
-void finish_row_line(Console& con, std::string_view typed) {
+void finish_row_line(Console& con, std::string_view typed, const bool* underlined) {
   Drawing out(con);
   out.put('\r');
-  out.columns(typed);
+  if (underlined == nullptr) {
+    out.columns(typed);
+  } else {
+    // Each run of bytes alike at once.
+    for (std::size_t k = 0; k < typed.size();) {
+      std::size_t run = k + 1;
+      while (run < typed.size() && underlined[run] == underlined[k]) ++run;
+      if (underlined[k]) out.put(underline);
+      out.columns(typed.substr(k, run - k));
+      if (underlined[k]) out.put(plain);
+      k = run;
+    }
+  }
   out.put(erase_to_end);
   out.put('\n');
 }

@@ -11,6 +11,8 @@
 //                console does not keep apart)
 //   ESC [ 1 m    bold: the part typed
 //   ESC [ 7 m    reverse video: a wrong key
+//   ESC [ 2 m    dim: a hint in recall practice (a console that lacks it shows the hint plain)
+//   ESC [ 4 m    underline: the words given, once a row typed from memory is complete
 //   ESC [ 0 m    back to plain
 // The line is a window no wider than the terminal less one column, so that nothing ever wraps
 // and a resize needs no tracking: the width is given anew at each drawing, and the window's place
@@ -29,6 +31,7 @@ struct RowLine {
   std::string_view wrong;    // a wrong key at the cursor (code page 932), in reverse video
   std::string_view rest[2];  // what is left to type (ASCII), in two parts: the cursor is on its
                              // first character
+  bool rest_dim = false;     // the rest is a hint, dimmed
 };
 
 // The first column of the line that the window shows, for a cursor in `cursor` (a column of the
@@ -44,8 +47,9 @@ int row_window_start(int cursor, int width);
 void redraw_row_line(Console& con, const RowLine& line, int columns);
 
 // Draws the whole row as typed, plain, over the row line, and ends the screen line: the next
-// line starts below it.
-void finish_row_line(Console& con, std::string_view typed);
+// line starts below it. With `underlined` (a flag for each byte of `typed`), those bytes are
+// underlined.
+void finish_row_line(Console& con, std::string_view typed, const bool* underlined = nullptr);
 
 // Writes a line of text (no line end in it) over the row line, and a line end: the row line is to
 // be drawn again on the line after it.

@@ -75,11 +75,12 @@ Options parse_options(int argc, const char* const* argv) {
         if (equals != nullptr) options.progress_files.push_back(equals + 1);
         continue;
       }
-      const bool flag = is("live") || is("shuffle") || is("help") || is("version") ||
-                        is("no-record") || is("review");
+      const bool flag = is("live") || is("recall") || is("shuffle") || is("help") ||
+                        is("version") || is("no-record") || is("review");
       if (!flag) return bad(Options::Fault::unknown_option, arg);
       if (equals != nullptr) return bad(Options::Fault::unexpected_argument, arg);
       options.live |= is("live");
+      options.recall |= is("recall");
       options.shuffle |= is("shuffle");
       options.no_record |= is("no-record");
       options.review |= is("review");
@@ -89,6 +90,8 @@ Options parse_options(int argc, const char* const* argv) {
       for (const char* c = arg + 1; *c != '\0'; ++c) {
         if (*c == 'l') {
           options.live = true;
+        } else if (*c == 'r') {
+          options.recall = true;
         } else if (*c == 'h') {
           help = true;
         } else {

@@ -2,18 +2,21 @@
 //
 //   -l, --live         keys checked as they are pressed, with speed, accuracy and the missed
 //                      sentences again (only where standard input is a terminal)
+//   -r, --recall       live practice in which the English is typed from memory, with hints
+//                      (standard input must be a terminal: the program refuses it otherwise)
 //       --shuffle      each pass takes the sentences in a new random order
 //       --log FILE     one line a pass appended to FILE (also --log=FILE)
 //       --record FILE  the learner's record kept in FILE, also with piped input (--record=FILE)
 //       --no-record    no record kept
 //       --name NAME    the learner's name, for the record (--name=NAME)
-//       --review       the sentences due for review, from the record
+//       --review       the sentences due for review, from the record (with --recall, those due
+//                      in recall)
 //       --progress [FILE...]  what the record says, or the records FILE... (--progress=FILE);
 //                      every argument after it that is no option is one of its files
 //   -h, --help         a short usage, in Japanese and English
 //       --version      the version
 //   --                 ends the options
-// Short options may be given together (-lh). The program takes no other argument. Options that
+// Short options may be given together (-rh). The program takes no other argument. Options that
 // contradict each other are a fault: --record and --no-record, --review and --no-record,
 // --review and --progress.
 #pragma once
@@ -26,6 +29,7 @@ struct Options {
   enum class Action { practise, progress, help, version, bad_usage };
   Action action = Action::practise;
   bool live = false;
+  bool recall = false;
   bool shuffle = false;
   const char* log = nullptr;     // the log file's name, or nullptr for none
   const char* record = nullptr;  // the record's file named, or nullptr for the default place

@@ -7,6 +7,7 @@
 #include "corpus/catalogue.h"
 #include "dialogue/texts.h"
 #include "encoding/cp932.h"
+#include "encoding/text_buffer.h"
 #include "record/figures.h"
 
 namespace gt {
@@ -18,29 +19,8 @@ int total_misses(const PassRecord& pass) {
   return misses > INT_MAX ? INT_MAX : static_cast<int>(misses);
 }
 
-// Appends to a fixed buffer, dropping what does not fit.
-struct Line {
-  char* out;
-  std::size_t capacity;
-  std::size_t n = 0;
-
-  void put(char c) {
-    if (n < capacity) out[n++] = c;
-  }
-  void put(const char* text) {
-    for (; *text != '\0'; ++text) put(*text);
-  }
-  void number(long long value, int digits = 1) {
-    char reversed[24];
-    int count = 0;
-    unsigned long long v = value < 0 ? 0 : static_cast<unsigned long long>(value);
-    do {
-      reversed[count++] = static_cast<char>('0' + v % 10);
-      v /= 10;
-    } while (v != 0 || count < digits);
-    while (count > 0) put(reversed[--count]);
-  }
-  void escaped(unsigned char b) { put(escaped_byte(b).text); }
+// The log's line: a name's field as well.
+struct Line : TextBuffer {
   // A name in UTF-8, as console.h's next_name_char reads it: tabs and line ends as blanks, so
   // that the line stays one line of tab-separated fields, and what is no character or a control
   // as \xNN a byte. Its first max_name_bytes bytes at the most: a longer name is refused anyway.
@@ -81,6 +61,19 @@ int accuracy_permille(const PassRecord& pass) {
 }
 
 void write_figures(Console& con, const PassRecord& pass) {
+  if (pass.recall) {
+    write_text(con, texts::recall_label.c_str());
+    write_number(con, pass.recalled);
+    write_char(con, '/');
+    write_number(con, pass.sentences);
+    write_text(con, texts::sentences_unit.c_str());
+    write_text(con, texts::hints_label.c_str());
+    write_number(con, pass.words_given);
+    write_text(con, texts::words_unit.c_str());
+    write_text(con, texts::recall_misses_label.c_str());
+    write_number(con, total_misses(pass));
+    write_text(con, texts::figures_gap.c_str());
+  }
   const int seconds = pass_seconds(pass);
   write_text(con, texts::time_label.c_str());
   write_number(con, seconds / 60);
@@ -91,6 +84,10 @@ void write_figures(Console& con, const PassRecord& pass) {
   write_text(con, texts::speed_label.c_str());
   write_number(con, keys_per_minute(pass));
   write_text(con, texts::speed_unit.c_str());
+  if (pass.recall) {
+    write_char(con, '\n');
+    return;
+  }
   write_text(con, texts::accuracy_label.c_str());
   const int permille = accuracy_permille(pass) < 0 ? 0 : accuracy_permille(pass);
   write_number(con, permille / 10);
@@ -106,7 +103,7 @@ const char log_header[] =
 std::size_t format_log_line(const PassRecord& pass, const platform::LocalTime& now,
                             const char* lesson_name, ConsoleEncoding name_encoding, char* out,
                             std::size_t capacity) {
-  Line line{out, capacity};
+  Line line{{out, capacity}};
   // 2026-12-13T18:47:29+09:00
   line.number(now.year, 4);
   line.put('-');

@@ -1,4 +1,4 @@
-// What one practice pass comes to: the figures line of live practice and the practice log's line.
+// What one practice pass comes to: the figures line of live and recall practice and the log's line.
 #pragma once
 
 #include <cstddef>
@@ -15,9 +15,12 @@ struct PassRecord {
   int sentences = 0;         // walked in this pass
   int romaji_misses = 0;     // of this pass, not the running totals
   int english_misses = 0;
-  int keys = 0;        // characters taken; blanks are not counted
-  bool timed = false;  // keys were timed as they were pressed (live practice)
-  long long ms = 0;    // from the first key to the last, no gap between two keys counted over 10 s
+  int keys = 0;         // characters taken; blanks are not counted
+  bool timed = false;   // keys were timed as they were pressed (live practice)
+  long long ms = 0;     // from the first key to the last, no gap between two keys counted over 10 s
+  bool recall = false;  // the English rows were typed from memory
+  int recalled = 0;     // recall: the sentences whose English row came without a hint
+  int words_given = 0;  // recall: the words shown before they were typed (hints, rests given)
   platform::LocalTime started{};  // when the pass began: the name of its lines in the record
 };
 
@@ -31,7 +34,8 @@ int keys_per_minute(const PassRecord& pass);
 // keys / (keys + misses) in tenths of a percent, half up; -1 when nothing was typed.
 int accuracy_permille(const PassRecord& pass);
 
-// 時間 1分05秒　速さ 182打/分　正確さ 96.4% and a line end.
+// 時間 1分05秒　速さ 182打/分　正確さ 96.4% and a line end; after a recall pass
+// 想起 18/24文　ヒント 9語　ミス 12　時間 6分40秒　速さ 95打/分 (the misses of both rows).
 void write_figures(Console& con, const PassRecord& pass);
 
 // The log's first line, UTF-8, with its line end.

@@ -165,6 +165,11 @@ void add_misses(int& total, int misses) {
   total = misses > INT_MAX - total ? INT_MAX : total + misses;
 }
 
+// Whether a pass in this input mode recalls its English rows: live, with an English row.
+bool recalls(const Run& run, char mode) {
+  return run.settings.recall && run.con.live() && (mode == '1' || mode == '2');
+}
+
 // Where a sentence of a category came from, as the learner's record names it.
 SentenceSource source_of(const Run& run, int category, int row) {
   if (category == review_category) return run.review.source(row);
@@ -178,8 +183,8 @@ SentenceSource source_of(const Run& run, int category, int row) {
 
 // The learner's record: the line of a sentence whose last row is complete, with the milliseconds
 // it added to the pass's time.
-void record_sentence(Run& run, const PassRecord& pass, int row, const SentenceResult& result,
-                     long long ms) {
+void record_sentence(Run& run, const PassRecord& pass, int pass_sentences, int row,
+                     const SentenceResult& result, long long ms) {
   if (run.settings.record == nullptr) return;
   const bool romaji = pass.mode == '0' || pass.mode == '2';
   const bool english = pass.mode == '1' || pass.mode == '2';
@@ -201,6 +206,9 @@ void record_sentence(Run& run, const PassRecord& pass, int row, const SentenceRe
   outcome.pass = pass.missed_only                   ? PassKind::missed
                  : pass.category == review_category ? PassKind::review
                                                     : PassKind::whole;
+  outcome.pass_sentences = pass_sentences;
+  outcome.practice = pass.recall ? Practice::recall : Practice::copy;
+  outcome.hints = pass.recall ? result.english.words_given : -1;
   outcome.live = run.con.live();
   outcome.source = source_of(run, pass.category, row);
   outcome.japanese = run.lessons.model[pass.category][row];
@@ -220,6 +228,7 @@ void record_sentence(Run& run, const PassRecord& pass, int row, const SentenceRe
 // line that says where it came from.
 bool walk(Run& run, char mode, int category, const Order& order, PassRecord& pass, Order& missed) {
   PassKeys keys;
+  if (pass.recall) write_text(run.con, texts::recall_keys.c_str());
   for (int k = 0; k < order.count; ++k) {
     const int row = order.rows[k];
     if (category == review_category) write_review_source(run.con, run.review.source(row));
@@ -228,13 +237,18 @@ bool walk(Run& run, char mode, int category, const Order& order, PassRecord& pas
     keys.sentence = run.lessons.model[category][row];
     SentenceResult result;
     const long long ms_before = keys.ms;
-    if (!drill_sentence(run.con, run.lessons, mode, category, row, run.misses, keys, result)) {
+    if (!drill_sentence(run.con, run.lessons, mode, category, row, run.misses, keys, result,
+                        pass.recall)) {
       return false;
     }
-    record_sentence(run, pass, row, result, keys.ms - ms_before);
+    record_sentence(run, pass, order.count, row, result, keys.ms - ms_before);
     add_misses(pass.romaji_misses, result.romaji.misses);
     add_misses(pass.english_misses, result.english.misses);
-    if (result.romaji.misses > 0 || result.english.misses > 0) missed.rows[missed.count++] = row;
+    add_misses(pass.words_given, result.english.words_given);
+    if (pass.recall && result.english.words_given == 0) ++pass.recalled;
+    if (result.romaji.misses > 0 || result.english.misses > 0 || result.english.words_given > 0) {
+      missed.rows[missed.count++] = row;
+    }
   }
   pass.sentences = order.count;
   pass.keys = keys.keys;
@@ -321,6 +335,7 @@ PassEnd passes_over(Run& run, char mode, int category) {
                     .category = category,
                     .missed_only = missed_only,
                     .timed = con.live(),
+                    .recall = recalls(run, mode),
                     .started = run.settings.clock()};
     Order missed;
     if (category == review_category && !missed_only) {
@@ -364,8 +379,8 @@ PassEnd practice_pass(Run& run) {
   return passes_over(run, mode, category);
 }
 
-// The kinds a review of input mode 0, 1 and 2 can be for: either copying kind.
-ReviewKinds any_mode() { return review_kinds('2', false); }
+// The kinds a review of input mode 0, 1 and 2 can be for: either copying kind, or recall.
+ReviewKinds any_mode(const Run& run) { return review_kinds('2', recalls(run, '2')); }
 
 // One review: the input mode and the ready key, then the sentences due in that mode in the review
 // slot, and the passes over them.
@@ -375,8 +390,8 @@ PassEnd review_pass(Run& run) {
   const RecordHistory& history =
       run.settings.record != nullptr ? run.settings.record->history() : no_history;
   const int today = practice_day(run.settings.clock());
-  if (due_count(history, any_mode(), today) == 0) {
-    write_nothing_due(con, history, any_mode(), today);
+  if (due_count(history, any_mode(run), today) == 0) {
+    write_nothing_due(con, history, any_mode(run), today);
     return PassEnd::done;
   }
   char mode = '\0';
@@ -389,7 +404,7 @@ PassEnd review_pass(Run& run) {
   while (key == '\0') {
     if (!read_answer(run, Prompt::ready, key)) return PassEnd::input_ended;
   }
-  const ReviewKinds kinds = review_kinds(mode, false);
+  const ReviewKinds kinds = review_kinds(mode, recalls(run, mode));
   ReviewItem items[max_review_sentences];
   const int due = select_review(history, kinds, today, items, max_review_sentences);
   if (run.review.fill(items, due, run.lessons, run.loader) == 0) {

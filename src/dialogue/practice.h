@@ -18,6 +18,7 @@ int category_index(char key);
 // What the command line turns on besides live keys (which the console tells).
 struct PracticeSettings {
   bool shuffle = false;         // each pass in a new random order
+  bool recall = false;          // live, modes 1 and 2: the English typed from memory (recall_row)
   unsigned long long seed = 0;  // of that order
   Journal* log = nullptr;       // one line a pass, or nullptr for none
   Record* record = nullptr;     // the learner's record: a line a sentence, or nullptr for none
@@ -45,6 +46,11 @@ struct PracticeSettings {
 // the figures, the result line, the retry prompt and M are those of any pass, and Y reviews
 // again. When nothing is due, a line says so, with the date of the next, and the run ends; so it
 // does before the banner when nothing is due in any mode.
+//
+// Recall practice (settings.recall, live, input modes 1 and 2): a line saying which keys ask for
+// hints comes before a pass's first sentence; the English rows are recalled; the figures line is
+// the recall pass's (write_figures); and a sentence whose English needed a hint is missed too.
+// Its sentences are recorded as recalled, and a review with it takes those due in recall.
 MissCounts run_program(Console& con, Lessons& lessons, LessonLoader& loader,
                        const PracticeSettings& settings = {});
 

@@ -31,6 +31,17 @@ inline constexpr auto speed_label = cp932(u8"　速さ ");
 inline constexpr auto speed_unit = cp932(u8"打/分");
 inline constexpr auto accuracy_label = cp932(u8"　正確さ ");
 
+// Recall practice: the line before a pass's first sentence, and the figures line after it:
+// 想起 18/24文　ヒント 9語　ミス 12　時間 6分40秒　速さ 95打/分
+inline constexpr auto recall_keys =
+    cp932(u8"英文を思い出して入力してください。Tab：ヒント（ミスなし）　Esc：答えを表示\n");
+inline constexpr auto recall_label = cp932(u8"想起 ");
+inline constexpr auto sentences_unit = cp932(u8"文");
+inline constexpr auto hints_label = cp932(u8"　ヒント ");
+inline constexpr auto words_unit = cp932(u8"語");
+inline constexpr auto recall_misses_label = cp932(u8"　ミス ");
+inline constexpr auto figures_gap = cp932(u8"　");
+
 // "label(key),label(key),..." for categories first to last, then `end`.
 consteval Cp932Text<160> category_list(int first, int last, const char8_t* end) {
   Cp932Text<160> list;

@@ -18,17 +18,21 @@ constexpr auto usage = cp932<4096>(
     u8"                   続けて間違えたキーは1回と数え、時間・速さ・正確さを\n"
     u8"                   表示し、間違えた文だけを練習し直せます\n"
     u8"                   （キーボードから入力するとき）\n"
+    u8"  -r, --recall     瞬間英作文：日本語を見て英語を思い出して入力します。英文は\n"
+    u8"                   入力するまで表示しません（Tab でヒント、Esc で答え）。\n"
+    u8"                   キーボードから入力するときだけ使えます\n"
     u8"      --shuffle    文の順番を毎回変えます\n"
     u8"      --log FILE   練習のたびに記録を一行、FILE に追加します（タブ区切り、UTF-8）\n"
     u8"      --review     間違えた文のうち、復習の日が来たものを練習します\n"
-    u8"                   （古いものから24文まで）\n"
+    u8"                   （古いものから24文まで。--recall と一緒なら、\n"
+    u8"                   思い出せなかった文）\n"
     u8"      --progress [FILE...]\n"
     u8"                   学習記録から、レッスンごとの成績・推移・よくある\n"
     u8"                   ミス・復習の予定を表示します（FILE を並べると、\n"
     u8"                   一人一行とクラスの合計）\n"
     u8"      --record FILE\n"
-    u8"                   学習記録を FILE に残します（--live と --review の\n"
-    u8"                   ときは、指定がなくても決まった場所に残します）\n"
+    u8"                   学習記録を FILE に残します（--live、--recall、\n"
+    u8"                   --review のときは、指定がなくても決まった場所に残します）\n"
     u8"      --no-record  学習記録を残しません\n"
     u8"      --name NAME  学習記録の名前（共用のパソコンでは、一人ずつ別の\n"
     u8"                   記録になります）\n"
@@ -47,17 +51,20 @@ constexpr auto usage = cp932<4096>(
     u8"                   and a run of wrong keys as one miss; show the time, speed and\n"
     u8"                   accuracy, and offer the missed sentences again (when typed at\n"
     u8"                   a terminal)\n"
+    u8"  -r, --recall     recall practice: see the Japanese, type the English from\n"
+    u8"                   memory; it is not shown before it is typed (Tab: a hint,\n"
+    u8"                   Esc: the answer); at a terminal only\n"
     u8"      --shuffle    take the sentences in a new random order in each pass\n"
     u8"      --log FILE   append one line per pass to FILE (tab-separated, UTF-8)\n"
     u8"      --review     practise the missed sentences that are due again, the\n"
-    u8"                   oldest first (24 at most)\n"
+    u8"                   oldest first (24 at most; with --recall, those not recalled)\n"
     u8"      --progress [FILE...]\n"
     u8"                   show the learner's record: each lesson's figures, the\n"
     u8"                   trend, frequent slips, what is due (several FILEs: a line\n"
     u8"                   per learner and the class's totals)\n"
     u8"      --record FILE\n"
-    u8"                   keep the learner's record in FILE (with --live or --review\n"
-    u8"                   it is kept in its usual place without one)\n"
+    u8"                   keep the learner's record in FILE (with --live, --recall or\n"
+    u8"                   --review it is kept in its usual place without one)\n"
     u8"      --no-record  keep no record\n"
     u8"      --name NAME  the learner's name in the record (on a shared account, a\n"
     u8"                   record of their own)\n"
@@ -81,6 +88,8 @@ constexpr auto conflicting_options =
 constexpr auto unexpected_argument =
     error_text(u8"このオプションは値を取りません (takes no value): ");
 constexpr auto extra_argument = error_text(u8"余分な引数です (unexpected argument): ");
+constexpr auto recall_needs_terminal =
+    error_text(u8"grammar-typing: --recall は端末でのみ使えます (--recall needs a terminal).\n");
 constexpr auto see_help =
     error_text(u8"使い方は grammar-typing --help で見られます (see grammar-typing --help).\n");
 
@@ -89,6 +98,8 @@ constexpr auto see_help =
 const char* usage_text() { return usage.c_str(); }
 
 const char* version_text() { return version; }
+
+const char* recall_needs_terminal_text() { return recall_needs_terminal.c_str(); }
 
 const char* usage_fault(const Options& options, char (&message)[usage_fault_bytes]) {
   std::size_t n = 0;

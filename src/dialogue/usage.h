@@ -23,4 +23,8 @@ inline constexpr std::size_t usage_fault_bytes = 1024;
 // shown as console.h's name_for_error shows a name; a very long argument is cut.
 const char* usage_fault(const Options& options, char (&message)[usage_fault_bytes]);
 
+// The line on standard error for --recall when standard input is no terminal, in the console's
+// own encoding: recall practice reads keys as they are pressed.
+const char* recall_needs_terminal_text();
+
 }  // namespace gt

@@ -18,20 +18,28 @@ constexpr char miss_text[] = " miss\n";
 constexpr auto wide_hint =
     cp932(u8"全角文字です。日本語入力をオフにして、半角で入力してください。");
 
-// The row being typed, romaji or English, as one thing to feed keys to.
+enum class RowKind { romaji, english, recall };
+
+// The row being typed, romaji or English, or English from memory, as one thing to feed keys to.
 class Target {
  public:
-  Target(const char* row, bool romaji)
-      : romaji_(romaji),
-        matcher_(romaji ? row : ""),
+  Target(const char* row, RowKind kind)
+      : romaji_(kind == RowKind::romaji),
+        recall_(kind == RowKind::recall),
+        matcher_(romaji_ ? row : ""),
+        recalled_(recall_ ? row : ""),
         last_taken_(row),
         done_(row),
         at_(skip_blanks(row)) {}
 
-  bool complete() const { return romaji_ ? matcher_.complete() : *at_ == '\0'; }
+  bool complete() const {
+    if (recall_) return recalled_.complete();
+    return romaji_ ? matcher_.complete() : *at_ == '\0';
+  }
 
   // A typed byte: true when it is taken.
   bool feed(char typed) {
+    if (recall_) return recalled_.feed(typed);
     if (romaji_) return matcher_.feed(typed);
     if (*at_ == '\0' || typed != *at_) return false;
     last_taken_ = at_;
@@ -40,8 +48,20 @@ class Target {
     return true;
   }
 
-  // What is left to type, as it can be typed from here (RomajiMatcher::rest).
-  RowRest rest() const { return romaji_ ? matcher_.rest() : RowRest{"", at_}; }
+  // What is left to type, as it can be typed from here (RomajiMatcher::rest,
+  // RecallMatcher::rest).
+  RowRest rest() const {
+    if (recall_) return recalled_.rest();
+    return romaji_ ? matcher_.rest() : RowRest{"", at_};
+  }
+  // What is shown of the rest: all of it, but from memory only the hint until the rest is given.
+  RowRest shown_rest() const {
+    if (recall_ && !recalled_.given_up()) return {"", recalled_.hint()};
+    return rest();
+  }
+  // The row typed from memory, or nullptr.
+  RecallMatcher* recall() { return recall_ ? &recalled_ : nullptr; }
+  const RecallMatcher* recall() const { return recall_ ? &recalled_ : nullptr; }
   // How far the row is typed: after its last character or unit taken, blanks after it not
   // included.
   const char* typed_to() const { return romaji_ ? matcher_.typed_to() : done_; }
@@ -58,7 +78,9 @@ class Target {
 
  private:
   bool romaji_;
+  bool recall_;
   RomajiMatcher matcher_;
+  RecallMatcher recalled_;
   const char* last_taken_;  // English: the last character matched
   const char* done_;        // English: after it
   const char* at_;          // English: the next character to type
@@ -177,7 +199,9 @@ constexpr int max_typed = romaji_row_capacity * static_cast<int>(sizeof(RomajiSp
 
 // What live practice shows of a row: the part typed, as the learner typed it, with the row's
 // blanks as they are passed (typed or not), and where the terminal redraws in place, a wrong key
-// at the cursor until the next key. Elsewhere the typed part is echoed as it grows.
+// at the cursor until the next key. Elsewhere the typed part is echoed as it grows. A row typed
+// from memory is never shown before it is typed: only its hints, or its rest once given, and the
+// row itself when it is complete.
 class LiveRow {
  public:
   LiveRow(Console& con, const char* row, const Target& target)
@@ -190,7 +214,7 @@ class LiveRow {
   void start() {
     if (in_place_) {
       redraw();
-    } else {
+    } else if (target_.recall() == nullptr) {
       write_text(con_, row_);
       write_char(con_, '\n');
     }
@@ -211,16 +235,23 @@ class LiveRow {
       con_.write(japanese.data(), japanese.size());
       write_char(con_, '\n');
     }
-    write_text(con_, row_);
-    write_char(con_, '\n');
+    if (target_.recall() == nullptr) {
+      write_text(con_, row_);
+      write_char(con_, '\n');
+    } else {
+      write_shown_rest();
+    }
     con_.write(typed_, static_cast<std::size_t>(typed_length_));
     echo_line_open_ = typed_length_ > 0;
   }
 
-  // A key the row took: the row's blanks before the place it went to are passed, then it.
+  // A key the row took: the row's blanks before the place it went to are passed, then it. From
+  // memory the blanks are typed: each is a key taken.
   void taken(char typed) {
-    for (const char* to = target_.last_taken_at(); shown_to_ < to; ++shown_to_) {
-      if (is_blank(static_cast<unsigned char>(*shown_to_))) append(*shown_to_);
+    if (target_.recall() == nullptr) {
+      for (const char* to = target_.last_taken_at(); shown_to_ < to; ++shown_to_) {
+        if (is_blank(static_cast<unsigned char>(*shown_to_))) append(*shown_to_);
+      }
     }
     append(typed);
     wrong_length_ = 0;
@@ -249,13 +280,15 @@ class LiveRow {
     }
   }
 
-  // A wrong key: at the cursor, or on a miss line with the rest after it.
+  // A wrong key: at the cursor, or on a miss line with the rest (from memory, the hint or the rest
+  // given) after it.
   void missed(const Keystroke& key, bool& hinted) {
-    const RowRest rest = target_.rest();
+    const RowRest rest = target_.shown_rest();
     if (!in_place_) {
       end_echo_line();
       report_miss(con_, key, rest, hinted);
-      shown_to_ = rest.row;  // the rest is shown from there: the blanks before it are passed
+      // The rest is shown from there: the blanks before it are passed.
+      if (target_.recall() == nullptr) shown_to_ = rest.row;
       return;
     }
     wrong_length_ = keystroke_text(key, con_.encoding(), wrong_);
@@ -266,13 +299,44 @@ class LiveRow {
     redraw();
   }
 
-  void finish() {
+  // From memory: a hint or the rest, asked for, shown after the cursor, or on a line of its own.
+  void show_given() {
+    wrong_length_ = 0;
     if (in_place_) {
-      finish_row_line(con_, {typed_, static_cast<std::size_t>(typed_length_)});
-    } else {
-      end_echo_line();
+      redraw();
+      return;
+    }
+    end_echo_line();
+    write_shown_rest();
+  }
+
+  void finish() {
+    const RecallMatcher* recall = target_.recall();
+    if (in_place_) {
+      if (recall == nullptr) {
+        finish_row_line(con_, {typed_, static_cast<std::size_t>(typed_length_)});
+        return;
+      }
+      // The row itself, its words given underlined.
+      bool given[recall_row_capacity];
+      const std::string_view text = recall->text();
+      for (std::size_t k = 0; k < text.size(); ++k)
+        given[k] = recall->given_at(static_cast<int>(k));
+      finish_row_line(con_, text, given);
+      return;
+    }
+    end_echo_line();
+    if (recall != nullptr) {
+      // The row itself, each run of words given in brackets.
+      const char* text = recall->text();
+      for (int k = 0; text[k] != '\0'; ++k) {
+        if (recall->given_at(k) && !recall->given_at(k - 1)) write_char(con_, '[');
+        write_char(con_, text[k]);
+        if (recall->given_at(k) && !recall->given_at(k + 1)) write_char(con_, ']');
+      }
       write_char(con_, '\n');
     }
+    write_char(con_, '\n');
   }
 
  private:
@@ -302,13 +366,24 @@ class LiveRow {
     echo_line_open_ = false;
   }
 
+  // From memory, elsewhere: the hint or the rest given, when there is one, on a line of its own.
+  void write_shown_rest() {
+    const RowRest rest = target_.shown_rest();
+    if (*rest.spelling == '\0' && *rest.row == '\0') return;
+    write_text(con_, rest.spelling);
+    write_text(con_, rest.row);
+    write_char(con_, '\n');
+  }
+
   void redraw() {
-    const RowRest rest = target_.rest();
+    const RowRest rest = target_.shown_rest();
+    const RecallMatcher* recall = target_.recall();
     RowLine line;
     line.typed = {typed_, static_cast<std::size_t>(typed_length_)};
     line.wrong = {wrong_, static_cast<std::size_t>(wrong_length_)};
     line.rest[0] = rest.spelling;
-    line.rest[1] = *rest.spelling != '\0' ? rest.row : blanks_before(rest);
+    line.rest[1] = *rest.spelling != '\0' || recall != nullptr ? rest.row : blanks_before(rest);
+    line.rest_dim = recall != nullptr && !recall->given_up();
     redraw_row_line(con_, line, con_.key_input()->redraw_columns());
   }
 
@@ -344,10 +419,16 @@ bool goes_on_with_row_before(const Keystroke& key, const char* going_on, const c
   return std::strchr(going_on, key.bytes[0]) != nullptr && *skip_blanks(row) != key.bytes[0];
 }
 
+// Keys that ask something of a row typed from memory: Tab the hint, a lone Esc the whole rest.
+bool is_key(const Keystroke& key, char byte) {
+  return key.kind == KeyKind::single && key.length == 1 && key.bytes[0] == byte;
+}
+
 // A row typed live: each key checked as it is pressed.
 bool drill_live(Console& con, const char* row, Target& target, bool romaji, int& counter,
                 PassKeys& pass, RowResult& result) {
   KeyInput& keys = *con.key_input();
+  RecallMatcher* const recall = target.recall();
   char going_on[max_going_on + 1];
   std::memcpy(going_on, pass.going_on, sizeof going_on);
   pass.going_on[0] = '\0';
@@ -367,7 +448,31 @@ bool drill_live(Console& con, const char* row, Target& target, bool romaji, int&
     const bool right_after_row_before = first_key;
     first_key = false;
     if (right_after_row_before && goes_on_with_row_before(key, going_on, row)) continue;
-    if (is_blank_key(key) && shown.takes_blank()) {
+    if (recall != nullptr && (is_key(key, '\t') || is_key(key, '\x1b'))) {
+      // Tab while a hint shows, or either once the rest is given, asks nothing new.
+      const bool shown_already = is_key(key, '\t') && *recall->hint() != '\0';
+      if (!recall->given_up() && !shown_already) {
+        if (is_key(key, '\t')) {
+          recall->give_hint();
+        } else {
+          recall->give_up();
+        }
+        shown.show_given();
+      } else {
+        shown.passed_over();
+      }
+      continue;
+    }
+    // From memory the row's blanks are typed, one for each run, with the space bar (an input
+    // method's U+3000 too); Enter and the like are no blank to type.
+    const bool blank_typed = is_key(key, ' ') || (is_blank_key(key) && key.kind != KeyKind::single);
+    if (recall != nullptr && blank_typed && target.feed(' ')) {
+      time_key(keys, pass, result);
+      in_slip = false;
+      shown.taken(' ');
+      continue;
+    }
+    if (recall == nullptr && is_blank_key(key) && shown.takes_blank()) {
       time_key(keys, pass, result);
       continue;
     }
@@ -388,8 +493,19 @@ bool drill_live(Console& con, const char* row, Target& target, bool romaji, int&
       in_slip = true;
       count_miss(counter, result);
       keep_slip(result, expected(target.rest()), key, taken);
+      if (recall != nullptr && !recall->given_up()) {
+        if (result.misses >= recall_slips_for_the_rest) {
+          recall->give_up();
+        } else {
+          recall->give_hint();
+        }
+      }
     }
     shown.missed(key, hinted);
+  }
+  if (recall != nullptr) {
+    result.words_given = recall->words_given();
+    result.given_up = recall->given_up();
   }
   shown.finish();
   return true;
@@ -403,21 +519,31 @@ void add_miss(int& counter) {
 
 bool drill_row(Console& con, const char* row, bool romaji, int& counter, PassKeys& pass,
                RowResult& result) {
-  Target target(row, romaji);
+  Target target(row, romaji ? RowKind::romaji : RowKind::english);
   return con.live() ? drill_live(con, row, target, romaji, counter, pass, result)
                     : drill_lines(con, row, target, counter, pass, result);
 }
 
+bool recall_row(Console& con, const char* row, int& counter, PassKeys& pass, RowResult& result) {
+  if (!con.live()) return drill_row(con, row, false, counter, pass, result);
+  Target target(row, RowKind::recall);
+  return drill_live(con, row, target, false, counter, pass, result);
+}
+
 bool drill_sentence(Console& con, const Lessons& lessons, char mode, int category, int row,
-                    MissCounts& misses, PassKeys& pass, SentenceResult& result) {
+                    MissCounts& misses, PassKeys& pass, SentenceResult& result, bool recall) {
   const bool romaji = mode == '0' || mode == '2';
   const bool english = mode == '1' || mode == '2';
   if (romaji &&
       !drill_row(con, lessons.romaji[category][row], true, misses.romaji, pass, result.romaji)) {
     return false;
   }
-  if (english && !drill_row(con, lessons.english[category][row], false, misses.english, pass,
-                            result.english)) {
+  const char* english_row = lessons.english[category][row];
+  if (english && recall && !recall_row(con, english_row, misses.english, pass, result.english)) {
+    return false;
+  }
+  if (english && !recall &&
+      !drill_row(con, english_row, false, misses.english, pass, result.english)) {
     return false;
   }
   // Drawn in place, a sentence is its few lines: an empty line sets it apart from the next.

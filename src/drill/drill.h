@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "corpus/lessons.h"
+#include "drill/recall.h"
 #include "drill/romaji.h"
 
 namespace gt {
@@ -35,6 +36,8 @@ struct RowResult {
   Slip slips[max_slips_kept];  // the first slips, in order: live, the first key of each run of
                                // wrong keys; a line at a time, likewise, though each is counted
   int slips_kept = 0;
+  int words_given = 0;    // recall: the row's words shown before they were typed (hints, rest)
+  bool given_up = false;  // recall: the whole rest of the row was shown
 };
 
 // What the rows of a sentence came to: the romaji row, the English row, as the mode drills them.
@@ -91,11 +94,31 @@ struct PassKeys {
 bool drill_row(Console& con, const char* row, bool romaji, int& counter, PassKeys& pass,
                RowResult& result);
 
+// Recall practice (瞬間英作文): the English row typed from memory, live only. The row is not
+// written: the learner types it on a line of its own, each key checked as in live practice (a run
+// of wrong keys at one place is one miss), the row read as RecallMatcher reads it (its blanks to
+// type, one for each run; either form of a contraction). A slip shows the rest of the current
+// word (at a blank, the next word) after the cursor, dimmed; Tab shows it without a slip. The
+// recall_slips_for_the_rest-th slip in the row, or Esc, shows the whole rest, which the learner
+// copies. Where the terminal redraws in place the row is one screen line, and when complete it
+// becomes the row itself, its words given underlined. Elsewhere the keys taken are echoed, each
+// wrong key writes its miss line, a hint or the rest is written on a line of its own after it,
+// and when the row is complete the row comes on a line of its own, its words given in brackets,
+// then an empty line. A line at a time (no key input) the row is drilled as drill_row does.
+//
+// Adds to pass, and gives in result what the row came to, its words given among it.
+bool recall_row(Console& con, const char* row, int& counter, PassKeys& pass, RowResult& result);
+
+// The slip that shows the whole rest of a row typed from memory.
+inline constexpr int recall_slips_for_the_rest = 3;
+
 // Drills the sentence in `row` of `category` for an input mode: '0' the romaji row (misses counted
 // in misses.romaji), '1' the English row (misses.english), '2' the romaji row and then the
-// English row. Any other mode drills nothing. Live, where the row is drawn in place, an empty line
+// English row; with `recall` the English row is recalled (recall_row). Any other mode
+// drills nothing. Live, where the row is drawn in place, an empty line
 // follows the sentence. Gives false when standard input ends.
 bool drill_sentence(Console& con, const Lessons& lessons, char mode, int category, int row,
-                    MissCounts& misses, PassKeys& pass, SentenceResult& result);
+                    MissCounts& misses, PassKeys& pass, SentenceResult& result,
+                    bool recall = false);
 
 }  // namespace gt

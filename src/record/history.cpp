@@ -135,9 +135,10 @@ void RecordHistory::add(const RecordEntry& entry) {
     close_pass();
     open_pass_ = pass;
     open_lesson_ = key;
-    open_whole_live_ = entry.pass == PassKind::whole && entry.live;
+    open_whole_ = entry.pass == PassKind::whole;
+    open_live_ = entry.live;
+    open_pass_sentences_ = entry.pass_sentences;
     open_tally_ = {};
-    if (entry.pass == PassKind::whole) ++lessons[key].passes;
   }
   open_tally_.add(entry);
   open_sentences_.push_back(entry.fingerprint);
@@ -145,7 +146,7 @@ void RecordHistory::add(const RecordEntry& entry) {
   LessonStats& lesson = lessons[key];
   ++lesson.sentences;
   const auto recall = static_cast<int>(ScheduleKind::recall);
-  if (outcomes.typed[recall]) {
+  if (outcomes.typed[recall] && !missed_pass) {
     ++lesson.recall_typed;
     lesson.recalled += outcomes.clean[recall] ? 1 : 0;
   }
@@ -163,8 +164,11 @@ void RecordHistory::add(const RecordEntry& entry) {
 
 void RecordHistory::close_pass() {
   if (open_pass_.empty()) return;
-  if (open_whole_live_ && open_tally_.timed_keys > 0) {
-    LessonStats& lesson = lessons[open_lesson_];
+  const bool typed_to_its_end =
+      static_cast<long long>(open_sentences_.size()) >= open_pass_sentences_;
+  LessonStats& lesson = lessons[open_lesson_];
+  if (open_whole_ && typed_to_its_end) ++lesson.passes;
+  if (open_whole_ && typed_to_its_end && open_live_ && open_tally_.timed_keys > 0) {
     const PassFigures figures{open_tally_.speed(), open_tally_.accuracy()};
     lesson.best.speed =
         lesson.has_last && lesson.best.speed > figures.speed ? lesson.best.speed : figures.speed;

@@ -40,13 +40,15 @@ struct PassFigures {
 };
 
 struct LessonStats {
-  int passes = 0;     // whole passes
+  int passes = 0;     // whole passes, each typed to its end
   int sentences = 0;  // sentences typed, in any pass
-  // Of its live whole passes: the last one, and the best speed and the best accuracy.
+  // Of its live whole passes typed to their end: the last one, and the best speed and the best
+  // accuracy. A pass stopped part-way is neither: one good sentence is no pass.
   bool has_last = false;
   PassFigures last;
   PassFigures best;
-  // Recall: sentences typed, and those recalled without a miss or a hint.
+  // Recall: sentences typed, and those recalled without a miss or a hint; the passes over the
+  // sentences missed minutes before left out.
   int recall_typed = 0;
   int recalled = 0;
 };
@@ -97,7 +99,9 @@ class RecordHistory {
   std::string open_pass_;
   std::vector<std::uint64_t> open_sentences_;
   LessonKey open_lesson_;
-  bool open_whole_live_ = false;
+  bool open_whole_ = false;
+  bool open_live_ = false;
+  int open_pass_sentences_ = 0;
   Tally open_tally_;
 };
 

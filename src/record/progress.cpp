@@ -319,9 +319,16 @@ void write_slips(Console& con, const RecordHistory& history) {
     // expected→typed, as written: the arrow shown with blanks around it.
     const std::string& pair = *slips[k].second;
     const std::size_t arrow = pair.find("\xE2\x86\x92");
-    line.utf8(pair.substr(0, arrow).c_str(), 16);
+    const auto key = [&line](const std::string& written, int columns) {
+      if (written == "\\x20") {
+        line.text(rt::blank_key.c_str());
+      } else {
+        line.utf8(written.c_str(), columns);
+      }
+    };
+    key(pair.substr(0, arrow), 16);
     line.text(rt::slip_arrow.c_str());
-    line.utf8(pair.substr(arrow + 3).c_str(), report_columns - line.columns());
+    key(pair.substr(arrow + 3), report_columns - line.columns());
     line.write(con);
   }
   if (!any_advice) return;
@@ -350,6 +357,21 @@ ReviewKinds every_kind() {
   return kinds;
 }
 
+// grammar-typing --review --name hanako で復習できます。 The command is to be typed as it is:
+// where it does not fit on one line with the words, it stands on a line of its own after them.
+void write_review_command(Console& con, const char* command_text, const char* review_options,
+                          const char* words, const char* words_before) {
+  ReportLine command;
+  command.text(command_text);
+  command.utf8(review_options, command_columns);
+  if (command.columns() + static_cast<int>(std::strlen(words)) <= report_columns) {
+    command.text(words);
+  } else {
+    write_text(con, words_before);
+  }
+  command.write(con);
+}
+
 void write_due(Console& con, const RecordHistory& history, int today, const char* review_options) {
   write_char(con, '\n');
   const NextDue next = next_due(history, every_kind(), today);
@@ -360,8 +382,6 @@ void write_due(Console& con, const RecordHistory& history, int today, const char
   }
   ReportLine line;
   line.text(rt::due_today.c_str());
-  line.number(due);
-  line.text(rt::due_romaji.c_str());
   line.number(due_count(history, one_kind(ScheduleKind::romaji), today));
   line.text(rt::due_english.c_str());
   line.number(due_count(history, one_kind(ScheduleKind::english), today));
@@ -376,19 +396,17 @@ void write_due(Console& con, const RecordHistory& history, int today, const char
     line.text(rt::sentences_unit.c_str());
   }
   line.write(con);
-  if (due == 0) return;
-  // grammar-typing --review --name hanako で復習できます。 The command is to be typed as it is:
-  // where it does not fit on one line with the words, it stands on a line of its own after them.
-  ReportLine command;
-  command.text(rt::review_hint_command.c_str());
-  command.utf8(review_options, command_columns);
-  const int words = static_cast<int>(std::strlen(rt::review_hint.c_str()));
-  if (command.columns() + words <= report_columns) {
-    command.text(rt::review_hint.c_str());
-  } else {
-    write_text(con, rt::review_hint_before.c_str());
+  ReviewKinds copying;
+  copying.kind[static_cast<int>(ScheduleKind::romaji)] = true;
+  copying.kind[static_cast<int>(ScheduleKind::english)] = true;
+  if (due_count(history, copying, today) > 0) {
+    write_review_command(con, rt::review_hint_command.c_str(), review_options,
+                         rt::review_hint.c_str(), rt::review_hint_before.c_str());
   }
-  command.write(con);
+  if (due_count(history, one_kind(ScheduleKind::recall), today) > 0) {
+    write_review_command(con, rt::review_recall_hint_command.c_str(), review_options,
+                         rt::review_recall_hint.c_str(), rt::review_recall_hint_before.c_str());
+  }
 }
 
 // ---- A class
@@ -469,9 +487,21 @@ void write_class_progress(Console& con, std::span<const LearnerRecord> learners,
   int class_days = 0;
   long long class_sentences = 0;
   int class_due = 0;
+  // Records named after the account rather than with --name may share a name: those are told
+  // apart by their files' names.
+  const auto named_alike = [&learners](const RecordHistory& history) {
+    int alike = 0;
+    for (const LearnerRecord& other : learners) {
+      alike += other.read == RecordRead::read &&
+                       std::strcmp(other.history->learner, history.learner) == 0
+                   ? 1
+                   : 0;
+    }
+    return alike > 1;
+  };
   for (const LearnerRecord& learner : learners) {
     const RecordHistory* history = learner.read == RecordRead::read ? learner.history : nullptr;
-    if (history != nullptr && history->learner[0] != '\0') {
+    if (history != nullptr && history->learner[0] != '\0' && !named_alike(*history)) {
       line.utf8(history->learner, class_name_columns);
     } else {
       // A name given on the command line, as UTF-8 where it is (\xNN where it is not).

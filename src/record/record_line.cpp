@@ -4,13 +4,15 @@
 
 #include "corpus/catalogue.h"
 #include "encoding/cp932.h"
+#include "encoding/text_buffer.h"
 
 namespace gt {
 
 namespace {
 
 constexpr char header_columns[] =
-    "date\tpass_start\tpass\tpractice\tkeys_read\tsource\trow\tjapanese\tfingerprint\tmode\t"
+    "date\tpass_start\tpass\tpass_sentences\tpractice\tkeys_"
+    "read\tsource\trow\tjapanese\tfingerprint\tmode\t"
     "romaji_misses\tenglish_misses\tkeys\tms\thints\tslips\tpath\t";
 constexpr char format_cell[] = "record_format=";
 constexpr char learner_cell[] = "learner=";
@@ -28,35 +30,8 @@ bool begins_escape(const char* at, std::size_t n) {
   return n >= 4 && at[0] == '\\' && at[1] == 'x' && is_hex(at[2]) && is_hex(at[3]);
 }
 
-// Appends to a fixed buffer; what does not fit is dropped and remembered.
-struct Line {
-  char* out;
-  std::size_t capacity;
-  std::size_t n = 0;
-  bool overflow = false;
-
-  void put(char c) {
-    if (n < capacity) {
-      out[n++] = c;
-    } else {
-      overflow = true;
-    }
-  }
-  void put(const char* text) {
-    for (; *text != '\0'; ++text) put(*text);
-  }
-  void number(long long value, int digits = 1) {
-    char reversed[24];
-    int count = 0;
-    unsigned long long v = value < 0 ? 0 : static_cast<unsigned long long>(value);
-    do {
-      reversed[count++] = static_cast<char>('0' + v % 10);
-      v /= 10;
-    } while (v != 0 || count < digits);
-    while (count > 0) put(reversed[--count]);
-  }
-  void escaped(unsigned char b) { put(escaped_byte(b).text); }
-
+// The record's line: its text fields escaped as well.
+struct Line : TextBuffer {
   // A character of a text field: a control as \xNN, in a slip a blank and | too.
   void character(char32_t cp, const char* bytes, int length, bool slip) {
     const bool control = cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
@@ -234,7 +209,7 @@ bool digits(const char* text, int count, int& value) {
 
 std::uint64_t sentence_fingerprint(const char* japanese, const char* english) {
   char utf8[4 * row_bytes + 2];
-  Line line{utf8, sizeof utf8};
+  Line line{{utf8, sizeof utf8}};
   line.cp932_text(japanese);
   line.put('\n');
   line.text(english);
@@ -247,7 +222,7 @@ std::uint64_t sentence_fingerprint(const char* japanese, const char* english) {
 }
 
 std::size_t format_record_header(const char* learner, char* out, std::size_t capacity) {
-  Line line{out, capacity};
+  Line line{{out, capacity}};
   line.put(header_columns);
   line.put(format_cell);
   line.number(record_format);
@@ -277,12 +252,14 @@ const char* file_source(const char* path) {
 }
 
 std::size_t format_record_line(const SentenceOutcome& o, char* out, std::size_t capacity) {
-  Line line{out, capacity};
+  Line line{{out, capacity}};
   line.date(o.at);
   line.tab();
   line.date(o.pass_start);
   line.tab();
   line.put(pass_names[static_cast<int>(o.pass)]);
+  line.tab();
+  line.number(o.pass_sentences);
   line.tab();
   line.put(practice_names[static_cast<int>(o.practice)]);
   line.tab();
@@ -377,37 +354,38 @@ bool parse_record_line(char* line, std::size_t n, RecordEntry& e) {
   if (platform::LocalTime start{}; !parse_record_date(f[1], start)) return false;
   e.pass_start = f[1];
   const int pass = name_index(f[2], pass_names);
-  const int practice = name_index(f[3], practice_names);
-  const bool live = std::strcmp(f[4], "live") == 0;
-  if (pass < 0 || practice < 0 || (!live && std::strcmp(f[4], "line") != 0)) return false;
+  if (!read_int(f[3], -1, e.pass_sentences) || e.pass_sentences < 1) return false;
+  const int practice = name_index(f[4], practice_names);
+  const bool live = std::strcmp(f[5], "live") == 0;
+  if (pass < 0 || practice < 0 || (!live && std::strcmp(f[5], "line") != 0)) return false;
   e.pass = static_cast<PassKind>(pass);
   e.practice = static_cast<Practice>(practice);
   e.live = live;
-  e.source = unescaped(f[5]);
+  e.source = unescaped(f[6]);
   int row = 0;
-  if (!read_int(f[6], -1, row) || row < 1 || row > 1000) return false;
+  if (!read_int(f[7], -1, row) || row < 1 || row > 1000) return false;
   e.row = row - 1;
-  e.japanese = unescaped(f[7]);
-  if (std::strlen(f[8]) != 16) return false;
+  e.japanese = unescaped(f[8]);
+  if (std::strlen(f[9]) != 16) return false;
   e.fingerprint = 0;
-  for (const char* c = f[8]; *c != '\0'; ++c) {
+  for (const char* c = f[9]; *c != '\0'; ++c) {
     const int digit = *c >= '0' && *c <= '9'   ? *c - '0'
                       : *c >= 'a' && *c <= 'f' ? *c - 'a' + 10
                                                : -1;
     if (digit < 0) return false;
     e.fingerprint = e.fingerprint << 4 | static_cast<std::uint64_t>(digit);
   }
-  if (f[9][0] == '\0' || f[9][1] != '\0') return false;
-  e.mode = f[9][0];
+  if (f[10][0] == '\0' || f[10][1] != '\0') return false;
+  e.mode = f[10][0];
   long long ms = 0;
-  if (!read_int(f[10], -1, e.romaji_misses) || !read_int(f[11], -1, e.english_misses) ||
-      !read_int(f[12], -1, e.keys) || e.keys < 0 || !read_number(f[13], 1LL << 50, -1, ms) ||
-      !read_int(f[14], -1, e.hints)) {
+  if (!read_int(f[11], -1, e.romaji_misses) || !read_int(f[12], -1, e.english_misses) ||
+      !read_int(f[13], -1, e.keys) || e.keys < 0 || !read_number(f[14], 1LL << 50, -1, ms) ||
+      !read_int(f[15], -1, e.hints)) {
     return false;
   }
   e.ms = ms;
-  e.slips = f[15];
-  e.path = unescaped(f[16]);
+  e.slips = f[16];
+  e.path = unescaped(f[17]);
   return true;
 }
 
@@ -459,7 +437,7 @@ std::size_t unescape(const char* text, char* out, std::size_t capacity) {
 }
 
 void format_record_date(const platform::LocalTime& t, char (&out)[26]) {
-  Line line{out, sizeof out - 1};
+  Line line{{out, sizeof out - 1}};
   line.number(t.year, 4);
   line.put('-');
   line.number(t.month, 2);

@@ -3,12 +3,13 @@
 // written and read back; no I/O here.
 //
 // The header, the column names and then two cells of its own:
-//   date pass_start pass practice keys_read source row japanese fingerprint mode romaji_misses
-//   english_misses keys ms hints slips path record_format=1 learner=NAME
+//   date pass_start pass pass_sentences practice keys_read source row japanese fingerprint mode
+//   romaji_misses english_misses keys ms hints slips path record_format=1 learner=NAME
 // A line (an empty field is a row not typed, or a figure not timed):
 //   date            2026-12-13T18:47:29+09:00, local, when the sentence's last row was complete
 //   pass_start      the same form: when its pass began (the pass's name)
 //   pass            whole, missed (the sentences missed in the pass before), review
+//   pass_sentences  the sentences the pass takes: a pass with fewer lines was stopped part-way
 //   practice        copy, recall
 //   keys_read       live (each key as pressed), line (a line at a time)
 //   source          a category's key (3, a), a library lesson's name (passive), or a lesson
@@ -44,7 +45,7 @@ namespace gt {
 // The format this program writes and reads. A record of a newer format is neither read nor
 // appended to.
 inline constexpr int record_format = 1;
-inline constexpr int record_fields = 17;
+inline constexpr int record_fields = 18;
 
 // What every header of the record begins with, whatever its format: its first column.
 inline constexpr char record_header_start[] = "date\t";
@@ -94,6 +95,7 @@ struct SentenceOutcome {
   platform::LocalTime at;          // when its last row was complete
   platform::LocalTime pass_start;  // when its pass began
   PassKind pass = PassKind::whole;
+  int pass_sentences = 0;
   Practice practice = Practice::copy;
   bool live = false;
   SentenceSource source;
@@ -132,6 +134,7 @@ struct RecordEntry {
   platform::LocalTime at;
   const char* pass_start;  // as written: the same for every line of one pass
   PassKind pass;
+  int pass_sentences;
   Practice practice;
   bool live;
   const char* source;    // \xNN read back

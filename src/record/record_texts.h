@@ -19,7 +19,7 @@ inline constexpr auto days_unit = cp932(u8"日");
 inline constexpr auto sentences_label = cp932(u8"　入力した文 ");
 inline constexpr auto sentences_unit = cp932(u8"文");
 inline constexpr auto nothing_yet =
-    cp932(u8"まだ記録がありません。--live や --review で練習すると記録が残ります。\n");
+    cp932(u8"まだ記録がありません。--live、--recall、--review で練習すると記録が残ります。\n");
 
 inline constexpr auto lesson_column = cp932(u8"分野・レッスン");
 inline constexpr auto mode_column = cp932(u8"入力");
@@ -53,6 +53,7 @@ inline constexpr auto recall_row = cp932(u8"想起");
 inline constexpr auto ellipsis = cp932(u8"…");
 
 inline constexpr auto slips_title = cp932(u8"よくあるミス（打つべき字 → 打った字）\n");
+inline constexpr auto blank_key = cp932(u8"空白");  // a blank in a slip, rather than \x20
 inline constexpr auto slip_arrow = cp932(u8" → ");
 inline constexpr auto advice_title = cp932(u8"アドバイス\n");
 inline constexpr auto bullet = cp932(u8"・");
@@ -64,18 +65,23 @@ inline constexpr Cp932Text<160> advice[] = {
     cp932<160>(u8"全角で打っています。日本語入力をオフにしましょう。"),
 };
 
-inline constexpr auto due_today = cp932(u8"復習：今日 ");
-inline constexpr auto due_romaji = cp932(u8"文（ローマ字 ");
-inline constexpr auto due_english = cp932(u8"・英語 ");
-inline constexpr auto due_recall = cp932(u8"・想起 ");
-inline constexpr auto due_close = cp932(u8"）");
+// 復習：今日 ローマ字 1文・英語 0文・想起 1文: by kind, as --review takes them; a sentence due in
+// two kinds counts in each, so no total that would not add up.
+inline constexpr auto due_today = cp932(u8"復習：今日 ローマ字 ");
+inline constexpr auto due_english = cp932(u8"文・英語 ");
+inline constexpr auto due_recall = cp932(u8"文・想起 ");
+inline constexpr auto due_close = cp932(u8"文");
 inline constexpr auto next_due = cp932(u8"　次は ");
 inline constexpr auto next_due_count = cp932(u8" に ");
 inline constexpr auto nothing_scheduled = cp932(u8"復習：待っている文はありません。\n");
-// grammar-typing --review --name hanako で復習できます。
-inline constexpr auto review_hint_command = cp932(u8"grammar-typing --review");
+// grammar-typing --live --review --name hanako で復習できます。 Live, as the learner practises.
+inline constexpr auto review_hint_command = cp932(u8"grammar-typing --live --review");
 inline constexpr auto review_hint = cp932(u8" で復習できます。");
+inline constexpr auto review_recall_hint_command = cp932(u8"grammar-typing --review --recall");
+inline constexpr auto review_recall_hint = cp932(u8" で想起を復習できます。");
 inline constexpr auto review_hint_before = cp932(u8"次のように入力すると復習できます：\n");
+inline constexpr auto review_recall_hint_before =
+    cp932(u8"想起は、次のように入力すると復習できます：\n");
 
 // ----------------------------------------------------------------------------------------------
 // --progress, several learners
