@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "console/platform.h"
+#include "console/text_buffer.h"
 #include "corpus/catalogue.h"
 #include "dialogue/texts.h"
 #include "encoding/cp932.h"
-#include "encoding/text_buffer.h"
 #include "record/figures.h"
 
 namespace gt {
@@ -104,23 +104,7 @@ std::size_t format_log_line(const PassRecord& pass, const platform::LocalTime& n
                             const char* lesson_name, ConsoleEncoding name_encoding, char* out,
                             std::size_t capacity) {
   Line line{{out, capacity}};
-  // 2026-12-13T18:47:29+09:00
-  line.number(now.year, 4);
-  line.put('-');
-  line.number(now.month, 2);
-  line.put('-');
-  line.number(now.day, 2);
-  line.put('T');
-  line.number(now.hour, 2);
-  line.put(':');
-  line.number(now.minute, 2);
-  line.put(':');
-  line.number(now.second, 2);
-  const int offset = now.utc_offset_minutes;
-  line.put(offset < 0 ? '-' : '+');
-  line.number((offset < 0 ? -offset : offset) / 60, 2);
-  line.put(':');
-  line.number((offset < 0 ? -offset : offset) % 60, 2);
+  line.date_time(now);
   line.put('\t');
   const auto mode = static_cast<unsigned char>(pass.mode);
   if (mode > 0x20 && mode < 0x7F) {

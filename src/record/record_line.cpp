@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "console/text_buffer.h"
 #include "corpus/catalogue.h"
 #include "encoding/cp932.h"
-#include "encoding/text_buffer.h"
 
 namespace gt {
 
@@ -83,12 +83,6 @@ struct Line : TextBuffer {
       }
       k += static_cast<std::size_t>(size);
     }
-  }
-
-  void date(const platform::LocalTime& t) {
-    char text[26];
-    format_record_date(t, text);
-    put(text);
   }
 
   void tab() { put('\t'); }
@@ -253,9 +247,9 @@ const char* file_source(const char* path) {
 
 std::size_t format_record_line(const SentenceOutcome& o, char* out, std::size_t capacity) {
   Line line{{out, capacity}};
-  line.date(o.at);
+  line.date_time(o.at);
   line.tab();
-  line.date(o.pass_start);
+  line.date_time(o.pass_start);
   line.tab();
   line.put(pass_names[static_cast<int>(o.pass)]);
   line.tab();
@@ -438,22 +432,7 @@ std::size_t unescape(const char* text, char* out, std::size_t capacity) {
 
 void format_record_date(const platform::LocalTime& t, char (&out)[26]) {
   Line line{{out, sizeof out - 1}};
-  line.number(t.year, 4);
-  line.put('-');
-  line.number(t.month, 2);
-  line.put('-');
-  line.number(t.day, 2);
-  line.put('T');
-  line.number(t.hour, 2);
-  line.put(':');
-  line.number(t.minute, 2);
-  line.put(':');
-  line.number(t.second, 2);
-  const int offset = t.utc_offset_minutes;
-  line.put(offset < 0 ? '-' : '+');
-  line.number((offset < 0 ? -offset : offset) / 60, 2);
-  line.put(':');
-  line.number((offset < 0 ? -offset : offset) % 60, 2);
+  line.date_time(t);
   out[line.n] = '\0';
 }
 
