@@ -242,10 +242,11 @@ std::string progress_of(const std::string& record, int today) {
 TEST(RecordProgress, OneLearnersReport) {
   const std::string got = progress_of(record_of("花子", hanako), day_number(2026, 12, 15));
   EXPECT_EQ(got, sjis(hanako_report)) << got;
-  // A record named on the command line: the way to review it names it too, whole, after the words
-  // where it fits the line, on a line of its own where it does not.
+  // A record named on the command line: the way to review it names it too, whole (quoted where it
+  // holds a blank), after the words where it fits the line, on a line of its own where it does not.
   test::TempDir dir;
-  for (const std::string& name : {std::string("h.tsv"), std::string(60, 'h') + ".tsv"}) {
+  for (const std::string& name :
+       {std::string("h.tsv"), std::string(60, 'h') + ".tsv", std::string("hanako and taro.tsv")}) {
     const std::string path = dir.write(name, record_of("花子", hanako));
     const std::vector<const char*> files = {path.c_str()};
     test::FakeConsole fake("");
@@ -258,10 +259,11 @@ TEST(RecordProgress, OneLearnersReport) {
       return command.size() + after.size() <= 79 ? command + after + "\n"
                                                  : sjis(words_before) + command + "\n";
     };
+    const std::string named = path.find(' ') == std::string::npos ? path : '"' + path + '"';
     const std::string expected =
-        way("grammar-typing --live --review --record " + path, u8" で復習できます。",
+        way("grammar-typing --live --review --record " + named, u8" で復習できます。",
             u8"次のように入力すると復習できます：\n") +
-        way("grammar-typing --review --recall --record " + path, u8" で想起を復習できます。",
+        way("grammar-typing --review --recall --record " + named, u8" で想起を復習できます。",
             u8"想起は、次のように入力すると復習できます：\n");
     EXPECT_TRUE(fake.output().ends_with(expected)) << fake.output();
   }

@@ -256,6 +256,13 @@ TEST(RecordLine, MalformedLinesRefused) {
       {"a fingerprint not hexadecimal", std::string(good).replace(good.find("0123"), 1, "g"),
        false},
       {"misses not a number", std::string(good).replace(good.find("\t1\t\t15"), 2, "\tx"), false},
+      // Figures no sentence can have: refused, so that no sum over a record can overflow.
+      {"misses past any sentence's",
+       std::string(good).replace(good.find("\t1\t\t15"), 2, "\t2000000000"), false},
+      {"keys past any sentence's", std::string(good).replace(good.find("\t15\t"), 3, "\t100001"),
+       false},
+      {"a time past any sentence's", std::string(good).replace(good.find("5230"), 4, "1000000001"),
+       false},
   };
   for (const Case& c : cases) {
     std::string copy = c.line;
@@ -431,6 +438,26 @@ TEST(RecordHistory, AStoppedPassIsNoPass) {
   ASSERT_TRUE(lesson.has_last);
   EXPECT_EQ(lesson.last.speed, keys_per_minute(20, 9000));
   EXPECT_EQ(lesson.best.speed, keys_per_minute(20, 9000));
+}
+
+// A lesson may hold one sentence in two rows: a pass over it is still one pass, typed to its end.
+TEST(RecordHistory, ASentenceInTwoRowsIsOnePass) {
+  const std::string japanese = sjis(u8"これはペンです。");
+  RecordHistory history;
+  for (int row = 0; row < 3; ++row) {
+    SentenceOutcome o = a_sentence(japanese);
+    o.pass_sentences = 3;
+    o.source.row = row;
+    std::string line = line_of(o);
+    RecordEntry entry{};
+    ASSERT_TRUE(parse_record_line(line.data(), line.size() - 1, entry));
+    history.add(entry);
+  }
+  history.close_pass();
+  const LessonStats& lesson = history.lessons.begin()->second;
+  EXPECT_EQ(lesson.passes, 1);
+  ASSERT_TRUE(lesson.has_last);
+  EXPECT_EQ(lesson.last.speed, keys_per_minute(30, 9000));
 }
 
 // Torn and malformed lines and a second header are passed over; the rest is read.

@@ -52,8 +52,8 @@ void count_suggestions(const SlipText& slip, int (&suggestions)[suggestion_count
 
 void Tally::add(const RecordEntry& entry) {
   keys += entry.keys;
-  misses += (entry.romaji_misses > 0 ? entry.romaji_misses : 0) +
-            (entry.english_misses > 0 ? entry.english_misses : 0);
+  misses += (entry.romaji_misses > 0 ? entry.romaji_misses : 0LL) +
+            (entry.english_misses > 0 ? entry.english_misses : 0LL);
   if (entry.live && entry.ms >= 0) {
     timed_keys += entry.keys;
     ms += entry.ms;
@@ -129,7 +129,8 @@ void RecordHistory::add(const RecordEntry& entry) {
   pass += static_cast<char>('0' + static_cast<int>(entry.practice));
   pass += static_cast<char>('0' + static_cast<int>(entry.pass));
   pass += entry.live ? 'L' : 'l';
-  const bool again = std::find(open_sentences_.begin(), open_sentences_.end(), entry.fingerprint) !=
+  const SentenceAt sentence_at{entry.row, entry.fingerprint};
+  const bool again = std::find(open_sentences_.begin(), open_sentences_.end(), sentence_at) !=
                      open_sentences_.end();
   if (pass != open_pass_ || again) {
     close_pass();
@@ -141,7 +142,7 @@ void RecordHistory::add(const RecordEntry& entry) {
     open_tally_ = {};
   }
   open_tally_.add(entry);
-  open_sentences_.push_back(entry.fingerprint);
+  open_sentences_.push_back(sentence_at);
 
   LessonStats& lesson = lessons[key];
   ++lesson.sentences;

@@ -95,9 +95,15 @@ class RecordHistory {
 
  private:
   // The pass being read: its lines follow each other, each sentence once (a pass that began in
-  // the same second as the one before is told by a sentence coming again).
+  // the same second as the one before is told by a sentence coming again: the same row with the
+  // same fingerprint, as a lesson may hold one sentence in two rows).
+  struct SentenceAt {
+    int row;
+    std::uint64_t fingerprint;
+    bool operator==(const SentenceAt&) const = default;
+  };
   std::string open_pass_;
-  std::vector<std::uint64_t> open_sentences_;
+  std::vector<SentenceAt> open_sentences_;
   LessonKey open_lesson_;
   bool open_whole_ = false;
   bool open_live_ = false;

@@ -249,8 +249,9 @@ void write_trend(Console& con, const RecordHistory& history) {
       line.number(speed, trend_speed_at + 4);
       line.text(rt::speed_unit.c_str());
       line.spaces_to(trend_bar_at);
-      const int bar = std::max(1, (speed * trend_bar_columns + fastest / 2) / fastest);
-      for (int k = 0; k < bar; ++k) line.text("#");
+      const long long bar = std::max(
+          1LL, (speed * static_cast<long long>(trend_bar_columns) + fastest / 2) / fastest);
+      for (long long k = 0; k < bar; ++k) line.text("#");
     } else {
       line.text(rt::no_figures.c_str(), trend_speed_at + 2);
     }
@@ -579,10 +580,16 @@ int show_progress(Console& con, std::span<const char* const> files, const char* 
   }
   // The options that find this record again, for the line on reviewing it.
   std::string review_options;
+  // Quoted where it holds a blank (C:\Users\Taro Yamada\...), so that it can be typed as shown,
+  // in cmd.exe and in a POSIX shell alike.
+  const auto option = [&review_options](const char* name, const char* value) {
+    const bool blank = std::strchr(value, ' ') != nullptr;
+    review_options = std::string(name) + (blank ? "\"" : "") + value + (blank ? "\"" : "");
+  };
   if (named != nullptr) {
-    review_options = std::string(" --record ") + named;
+    option(" --record ", named);
   } else if (learner != nullptr) {
-    review_options = std::string(" --name ") + learner;
+    option(" --name ", learner);
   }
   write_progress(con, history, today, review_options.c_str());
   return 0;

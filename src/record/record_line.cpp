@@ -152,9 +152,15 @@ bool read_number(const char* text, long long most, long long empty, long long& v
   return true;
 }
 
+// What one sentence's line can hold, far beyond what practice gives (two rows of at most 100
+// bytes; no gap between keys counted over 10 s): a line past them is no line the program wrote,
+// and refusing it keeps every sum over a record of any length well inside a long long.
+constexpr int most_per_sentence = 100'000;    // keys, misses, hints, sentences in a pass
+constexpr long long most_ms = 1'000'000'000;  // about eleven days
+
 bool read_int(const char* text, int empty, int& value) {
   long long v = 0;
-  if (!read_number(text, 2'000'000'000, empty, v)) return false;
+  if (!read_number(text, most_per_sentence, empty, v)) return false;
   value = static_cast<int>(v);
   return true;
 }
@@ -373,7 +379,7 @@ bool parse_record_line(char* line, std::size_t n, RecordEntry& e) {
   e.mode = f[10][0];
   long long ms = 0;
   if (!read_int(f[11], -1, e.romaji_misses) || !read_int(f[12], -1, e.english_misses) ||
-      !read_int(f[13], -1, e.keys) || e.keys < 0 || !read_number(f[14], 1LL << 50, -1, ms) ||
+      !read_int(f[13], -1, e.keys) || e.keys < 0 || !read_number(f[14], most_ms, -1, ms) ||
       !read_int(f[15], -1, e.hints)) {
     return false;
   }
