@@ -25,11 +25,7 @@ int find_row(const Lessons& lessons, int slot, const SentenceStats& sentence,
 
 // The category a source names: its index, or -1 for a lesson.
 int category_of(const SentenceStats& sentence) {
-  if (!sentence.path.empty()) return -1;
-  for (int c = 0; c < builtin_categories; ++c) {
-    if (sentence.source == category_source(c)) return c;
-  }
-  return -1;
+  return sentence.path.empty() ? category_of_source(sentence.source.c_str()) : -1;
 }
 
 }  // namespace

@@ -12,14 +12,6 @@ namespace gt {
 
 namespace {
 
-// A category's place in key order, or -1 for a lesson's name.
-int category_rank(const std::string& source) {
-  for (int c = 0; c < external_category; ++c) {
-    if (source == category_source(c)) return c;
-  }
-  return -1;
-}
-
 bool ends_with_ts(const char* before) {
   const std::size_t n = std::strlen(before);
   return n >= 2 && (before[n - 2] == 't' || before[n - 2] == 'T') &&
@@ -65,8 +57,9 @@ int Tally::speed() const { return keys_per_minute(timed_keys, ms); }
 int Tally::accuracy() const { return accuracy_permille(keys, misses); }
 
 bool LessonKey::operator<(const LessonKey& other) const {
-  const int rank = category_rank(source);
-  const int other_rank = category_rank(other.source);
+  // A category's place in key order, or -1 for a lesson's name.
+  const int rank = category_of_source(source.c_str());
+  const int other_rank = category_of_source(other.source.c_str());
   if (rank != other_rank) {
     if (rank < 0 || other_rank < 0) return rank >= 0;  // categories first
     return rank < other_rank;

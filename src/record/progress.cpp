@@ -161,8 +161,7 @@ void figures_cell(ReportLine& line, bool any, const PassFigures& figures, int at
 
 // A category as the category prompt names it, 比較文(3); a lesson by its name.
 void lesson_label(ReportLine& line, const std::string& source) {
-  for (int c = 0; c < external_category; ++c) {
-    if (source != category_source(c)) continue;
+  if (const int c = category_of_source(source.c_str()); c >= 0) {
     char label[64];
     const char8_t* utf8 = category_names[c].label;
     std::size_t n = 0;

@@ -243,6 +243,13 @@ const char* category_source(int category) {
   return keys[category].key;
 }
 
+int category_of_source(const char* source) {
+  for (int c = 0; c < external_category; ++c) {
+    if (std::strcmp(source, category_source(c)) == 0) return c;
+  }
+  return -1;
+}
+
 const char* file_source(const char* path) {
   const char* name = path;
   for (const char* p = path; *p != '\0'; ++p) {

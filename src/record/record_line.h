@@ -89,6 +89,8 @@ struct SentenceSource {
 // The source of a category's sentence ("3"), or of a lesson file's ("week1.txt" of its path).
 // The category's form lives in a small table, so the text stays valid for the whole run.
 const char* category_source(int category);
+// The built-in category a source names ("3" gives 3), or -1 for a lesson's name.
+int category_of_source(const char* source);
 const char* file_source(const char* path);
 
 struct SentenceOutcome {

@@ -59,7 +59,7 @@ inline constexpr auto advice_title = cp932(u8"アドバイス\n");
 inline constexpr auto bullet = cp932(u8"・");
 // By Suggestion.
 inline constexpr Cp932Text<160> advice[] = {
-    cp932<160>(u8"r と l を取り違えています。英語の r と l を打ち分けましょう。"),
+    cp932<160>(u8"r と l を取り違えています。r は左手の人差し指、l は右手の薬指で打ちます。"),
     cp932<160>(u8"ts の後の u が抜けています。「つ」は tsu か tu です。"),
     cp932<160>(u8"文の最初は大文字です。Shift キーを押しながら打ちましょう。"),
     cp932<160>(u8"全角で打っています。日本語入力をオフにしましょう。"),

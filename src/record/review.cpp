@@ -112,18 +112,15 @@ void write_review_heading(Console& con, int sentences) {
 
 void write_review_source(Console& con, const SentenceSource& source) {
   write_text(con, record_texts::source_open.c_str());
-  bool category = false;
-  for (int c = 0; c < external_category && !category; ++c) {
-    if (std::strcmp(source.source, category_source(c)) != 0 || source.path[0] != '\0') continue;
+  const int c = source.path[0] == '\0' ? category_of_source(source.source) : -1;
+  if (c >= 0) {
     const char8_t* label = category_names[c].label;
     char text[64];
     const Utf8Result r =
         utf8_to_cp932(label, std::char_traits<char8_t>::length(label), text, sizeof text - 1);
     text[r.written] = '\0';
     write_text(con, text);
-    category = true;
-  }
-  if (!category) {
+  } else {
     // A lesson's name: ASCII for the library's, a file's name as the record has it (UTF-8).
     const std::size_t n = std::strlen(source.source);
     for (std::size_t k = 0; k < n;) {
