@@ -9,66 +9,21 @@
 # Usage: live_screen_test.sh PATH-TO-grammar-typing
 set -euo pipefail
 program=$1
-if ! command -v tmux > /dev/null; then
-  if [ -n "${GT_REQUIRE_TOOLS:-}" ]; then echo "tmux is not installed" >&2; exit 1; fi
-  echo "skipped: tmux is not installed (apt-get install tmux)"
-  exit 77
-fi
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
+session=live
+socket_prefix=gt-live-screen-test
+source "$(dirname "$0")/tmux_screen.sh"
 work=$(mktemp -d)
 export XDG_DATA_HOME="$work/data"  # live practice keeps the learner's record: not in the home
-starts=0
-socket=""
-session=live
 cleanup() {
-  for n in $(seq 1 "$starts"); do tmux -L "gt-live-screen-test-$$-$n" kill-server 2>/dev/null || true; done
+  stop_shells
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# An interactive shell in a fresh terminal of its own (a server of its own each time: a new
-# session on one still shutting down would find it gone), with the program's folder at hand.
-start_shell() {
-  starts=$((starts + 1))
-  socket="gt-live-screen-test-$$-$starts"
-  tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 24 \
-    "env PS1='$ ' bash --norc --noprofile -i"
-  tmux -L "$socket" set-option -t "$session" status off > /dev/null
-}
-screen() { tmux -L "$socket" capture-pane -p -t "$session"; }
-cursor() { tmux -L "$socket" display-message -p -t "$session" '#{cursor_x} #{cursor_y}'; }
-fail() { echo "$1" >&2; screen >&2; exit 1; }
-wait_for() {
-  for _ in $(seq 50); do
-    if screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "terminal never showed: $1"
-}
-# Each key on its own, a little apart, as fingers type; a key name (Enter, Escape, C-s) as such.
-slowly() {
-  local text=$1 k
-  for ((k = 0; k < ${#text}; k++)); do
-    tmux -L "$socket" send-keys -t "$session" -l "${text:k:1}"
-    sleep 0.02
-  done
-}
 # Keys that come together, as a burst of fast typing does.
 burst() { tmux -L "$socket" send-keys -t "$session" -l "$1"; }
+# A key name (Enter, Escape, C-s) as such.
 key() { tmux -L "$socket" send-keys -t "$session" "$1"; sleep 0.05; }
-command() { tmux -L "$socket" send-keys -t "$session" -l "$1"; tmux -L "$socket" send-keys -t "$session" Enter; }
-# The screen line that shows the row being typed, the one the cursor is on, and the lines next to
-# it.
-line_at() { screen | sed -n "$(($(cursor | cut -d' ' -f2) + 1 + $1))p"; }
-row_line() { line_at 0; }
-# Waits for the shell's prompt, alone on the cursor's line: the program has ended.
-wait_for_shell() {
-  for _ in $(seq 50); do
-    [ "$(row_line)" = "\$" ] && return 0
-    sleep 0.1
-  done
-  fail "the shell's prompt never came back"
-}
 now() { date +%s.%N; }
 
 # ---- A pass over key b, a slip in each of its four sentences, as a learner makes them.

@@ -7,63 +7,27 @@
 # Usage: recall_screen_test.sh PATH-TO-grammar-typing
 set -euo pipefail
 program=$1
-if ! command -v tmux > /dev/null; then
-  if [ -n "${GT_REQUIRE_TOOLS:-}" ]; then echo "tmux is not installed" >&2; exit 1; fi
-  echo "skipped: tmux is not installed (apt-get install tmux)"
-  exit 77
-fi
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
+session=recall
+socket_prefix=gt-recall-screen-test
+pause_after_keys=0.1  # the hint or the row drawn before the screen is read
+source "$(dirname "$0")/tmux_screen.sh"
 work=$(mktemp -d)
 export XDG_DATA_HOME="$work/data"  # recall practice keeps the learner's record: not in the home
-socket="gt-recall-screen-test-$$"
-session=recall
 cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null || true
+  stop_shells
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 24 \
-  "env PS1='$ ' bash --norc --noprofile -i"
-tmux -L "$socket" set-option -t "$session" status off > /dev/null
-screen() { tmux -L "$socket" capture-pane -p -t "$session"; }
-# The screen with its attributes, as control sequences (ESC written as \e).
-looks() { tmux -L "$socket" capture-pane -p -e -t "$session" | sed 's/\x1b/\\e/g'; }
-cursor() { tmux -L "$socket" display-message -p -t "$session" '#{cursor_x} #{cursor_y}'; }
-fail() { echo "$1" >&2; screen >&2; exit 1; }
-wait_for() {
-  for _ in $(seq 50); do
-    if screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "terminal never showed: $1"
-}
-slowly() {
-  local text=$1 k
-  for ((k = 0; k < ${#text}; k++)); do
-    tmux -L "$socket" send-keys -t "$session" -l "${text:k:1}"
-    sleep 0.02
-  done
-  sleep 0.1
-}
+start_shell
 burst() { tmux -L "$socket" send-keys -t "$session" -l "$1"; sleep 0.2; }
 key() { tmux -L "$socket" send-keys -t "$session" "$1"; sleep 0.2; }
-command() { tmux -L "$socket" send-keys -t "$session" -l "$1"; tmux -L "$socket" send-keys -t "$session" Enter; }
-line_at() { screen | sed -n "$(($(cursor | cut -d' ' -f2) + 1 + $1))p"; }
-row_line() { line_at 0; }
 # Whether the cursor's line (with attributes) shows `text` dimmed, or underlined: an SGR sequence
 # with a 2 (or a 4) among its parameters, then other sequences perhaps, then the text.
 styled() {
   local code=$1 text=$2 line
   line=$(looks | sed -n "$(($(cursor | cut -d' ' -f2) + 1 + ${3:-0}))p")
   printf '%s\n' "$line" | grep -qP "\\\\e\\[([0-9;]*;)?$code(;[0-9;]*)?m(\\\\e\\[[0-9;]*m)*\\Q$text\\E"
-}
-wait_for_shell() {
-  for _ in $(seq 50); do
-    [ "$(row_line)" = "\$" ] && return 0
-    sleep 0.1
-  done
-  fail "the shell's prompt never came back"
 }
 
 command "stty -g > '$work/before'; TERM=xterm-256color '$program' --recall"

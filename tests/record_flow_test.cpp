@@ -30,20 +30,8 @@ const std::string header =
 
 std::string ascii(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
-// FNV-1a 64 written out here, apart from the program's.
-std::string fnv1a(const std::string& text) {
-  unsigned long long hash = 0xCBF29CE484222325ULL;
-  for (const unsigned char c : text) {
-    hash ^= c;
-    hash *= 0x100000001B3ULL;
-  }
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", hash);
-  return hex;
-}
-
 std::string fingerprint(const Triple& t) {
-  return fnv1a(ascii(t.japanese) + "\n" + ascii(t.english));
+  return test::fnv1a(ascii(t.japanese) + "\n" + ascii(t.english));
 }
 
 // The keys a row takes: its characters, blanks not counted.

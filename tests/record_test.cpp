@@ -24,18 +24,6 @@ using test::sjis;
 
 const std::string& mark = test::kept_file_mark;
 
-// FNV-1a 64 written out here, apart from the program's, over the UTF-8 text it names.
-std::string fnv1a(const std::string& text) {
-  unsigned long long hash = 0xCBF29CE484222325ULL;
-  for (const unsigned char c : text) {
-    hash ^= c;
-    hash *= 0x100000001B3ULL;
-  }
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", hash);
-  return hex;
-}
-
 Keystroke single(char c) {
   Keystroke key{KeyKind::single, 1, {c}, 0};
   return key;
@@ -74,8 +62,8 @@ std::string line_of(const SentenceOutcome& outcome) {
 TEST(RecordLine, EachModeByteForByte) {
   const std::string doctor = sjis(u8"彼は医者です。");
   const std::string tabbed = sjis(u8"彼は\t医者です。");
-  const std::string fp_doctor = fnv1a("彼は医者です。\nHe is a doctor.");
-  const std::string fp_tabbed = fnv1a("彼は\\x09医者です。\nHe is a doctor.");
+  const std::string fp_doctor = test::fnv1a("彼は医者です。\nHe is a doctor.");
+  const std::string fp_tabbed = test::fnv1a("彼は\\x09医者です。\nHe is a doctor.");
   const RecordSlip r_for_l{"ka", 'r', single('l')};
   const RecordSlip wide_t{"", 'T', of_bytes(KeyKind::character, "\xEF\xBD\x94", 0xFF54)};
   const RecordSlip arrow_key{"he", 'l', of_bytes(KeyKind::sequence, "\x1B[D")};

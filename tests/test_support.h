@@ -385,6 +385,19 @@ inline std::string hex(const std::string& bytes) {
 }
 
 // The whole content of a file; empty when it cannot be read.
+// A sentence's fingerprint in the record, FNV-1a 64 over the UTF-8 text it names, written out
+// here apart from the program's, as 16 hexadecimal digits.
+inline std::string fnv1a(const std::string& text) {
+  unsigned long long hash = 0xCBF29CE484222325ULL;
+  for (const unsigned char c : text) {
+    hash ^= c;
+    hash *= 0x100000001B3ULL;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", hash);
+  return hex;
+}
+
 // A path made from UTF-8 (a u8 literal) names the file on Windows too, where a std::string does so
 // only in the ANSI code page.
 inline std::string read_whole_at(const std::filesystem::path& path) {
